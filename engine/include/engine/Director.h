@@ -1,0 +1,161 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Layer.h"
+#include "engine/Math.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class ActionManager;
+class Scheduler;
+class Transition;
+
+/// How the design area maps onto the frame. Exact fit stretches each axis on its own.
+enum class ResolutionPolicy { ExactFit };
+
+/// Runs one scene at a time in fixed 1/60 s steps.
+///
+/// Timing contract: within one step, timers and actions advance by exactly the frame interval;
+/// an action or timer started by a touch handler (or anything outside a step) starts counting at
+/// the next step; an action of duration d finishes on the first step at or after d seconds of game
+/// time since it started.
+class Director {
+public:
+    /// The process-wide director.
+    static Director& instance();
+    /// Drops the running scene, all listeners, actions and timers and resets the clock (tests).
+    void reset();
+
+    // ---- scenes ---------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene; the old one is released when the new one has entered (or,
+    /// through a transition, when the transition ends). Takes effect at the start of the next step.
+    void replaceScene(Scene* scene);
+    [[nodiscard]] Scene* getRunningScene() const { return running_.get(); }
+    /// The scene being entered during a transition, else the running scene.
+    [[nodiscard]] Scene* getCurrentOrIncomingScene() const;
+    [[nodiscard]] bool isInTransition() const;
+
+    // ---- time -----------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    [[nodiscard]] double getAnimationInterval() const { return interval_; }
+    /// Runs exactly one fixed step: scene switch, timers, actions, then drawing (if a renderer
+    /// draws). Does nothing while the loop is stopped.
+    void step();
+    /// Runs as many whole steps as `realSeconds` allows (leftover time carries over).
+    int advanceRealTime(double realSeconds);
+    /// Game time in seconds since the last reset.
+    [[nodiscard]] double getTotalTime() const { return totalTime_; }
+    [[nodiscard]] std::uint64_t getTotalFrames() const { return frames_; }
+    void stopAnimation() { stopped_ = true; }
+    void startAnimation() { stopped_ = false; }
+    [[nodiscard]] bool isAnimationStopped() const { return stopped_; }
+    void setDisplayStats(bool) {}
+
+    // ---- display --------------------------------------------------------------------------
+    /// Sets the frame (window) size in pixels.
+    void setFrameSize(Size pixels);
+    [[nodiscard]] Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    [[nodiscard]] Size getWinSize() const { return designSize_; }
+    [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
+    [[nodiscard]] Size getVisibleSize() const { return designSize_; }
+    /// View pixels (origin top left) -> design units (origin bottom left).
+    [[nodiscard]] Vec2 convertToGL(Vec2 viewPixels) const;
+    /// Design units -> view pixels.
+    [[nodiscard]] Vec2 convertToUI(Vec2 design) const;
+
+    // ---- services -------------------------------------------------------------------------
+    [[nodiscard]] EventDispatcher& getEventDispatcher() { return *dispatcher_; }
+    [[nodiscard]] ActionManager& getActionManager() { return *actions_; }
+    [[nodiscard]] Scheduler& getScheduler() { return *scheduler_; }
+    /// The renderer drawing happens through (a NullRenderer until one is installed).
+    [[nodiscard]] Renderer& getRenderer() { return *renderer_; }
+    void setRenderer(std::unique_ptr<Renderer> r);
+    /// Called after each step's drawing (the app presents the frame there).
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    /// Draws the current frame (running scene, or the transition) into the current target.
+    void drawScene(Renderer& r);
+    /// Called when the loop should end (the desktop host's exit).
+    void end() { ended_ = true; }
+    [[nodiscard]] bool hasEnded() const { return ended_; }
+
+    /// Touch input from the window in view pixels.
+    void handleTouchBegan(int id, Vec2 viewPixels);
+    void handleTouchMoved(int id, Vec2 viewPixels);
+    void handleTouchEnded(int id, Vec2 viewPixels);
+    void handleKeyReleased(KeyCode key);
+    void handleKeyPressed(KeyCode key);
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+    ~Director();
+
+private:
+    Director();
+    void setNextScene();
+
+    RefPtr<Scene> running_, next_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Renderer> renderer_;
+    std::function<void()> frameHook_;
+    double interval_ = 1.0 / 60.0;
+    double totalTime_ = 0, accumulator_ = 0;
+    std::uint64_t frames_ = 0;
+    bool stopped_ = false, ended_ = false;
+    Size frameSize_{768, 1024};
+    Size designSize_{768, 1024};
+};
+
+/// A scene that swaps two scenes over a duration. Both scenes live during it; input is off.
+class Transition : public Scene {
+public:
+    [[nodiscard]] Scene* inScene() const { return in_.get(); }
+    [[nodiscard]] Scene* outScene() const { return out_.get(); }
+    [[nodiscard]] float duration() const { return duration_; }
+    /// Progress 0..1.
+    [[nodiscard]] float progress() const;
+    void onEnter() override;
+    void onExit() override;
+    void visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) override;
+    [[nodiscard]] const char* typeName() const override { return "Transition"; }
+
+protected:
+    bool initTransition(float durationSec, Scene* in);
+    /// Draws the transition at progress t.
+    virtual void drawTransition(Renderer& r, float t) = 0;
+    void finish();
+    RefPtr<Scene> in_, out_;
+    float duration_ = 0;
+    double startTime_ = 0;
+    bool finished_ = false;
+};
+
+/// Fades the old scene out to a colour (black by default), then the new scene in.
+class TransitionFade : public Transition {
+public:
+    static RefPtr<TransitionFade> create(float durationSec, Scene* scene, Color3B color = Color3B::BLACK);
+    [[nodiscard]] const char* typeName() const override { return "TransitionFade"; }
+protected:
+    void drawTransition(Renderer& r, float t) override;
+    Color3B color_;
+};
+
+/// Fades tiles of the old scene away from the bottom-left to the top-right, showing the new one.
+class TransitionFadeTR : public Transition {
+public:
+    static RefPtr<TransitionFadeTR> create(float durationSec, Scene* scene);
+    [[nodiscard]] const char* typeName() const override { return "TransitionFadeTR"; }
+protected:
+    void drawTransition(Renderer& r, float t) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// File lookup by flat name: the search paths in order, then the packaged asset roots
+/// (and their images/, sounds/, fonts/, particles/ sub-folders). Plus the writable folder.
+class FileUtils {
+public:
+    /// The process-wide instance.
+    static FileUtils& instance();
+
+    /// Replaces the search paths (tried before the asset roots).
+    void setSearchPaths(std::vector<std::string> paths);
+    [[nodiscard]] const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    /// Replaces the packaged asset roots (by default the built-in assets folder).
+    void setAssetRoots(std::vector<std::string> roots);
+    [[nodiscard]] const std::vector<std::string>& assetRoots() const { return assetRoots_; }
+
+    /// The writable folder (always ends with '/'); created when set.
+    void setWritablePath(const std::string& dir);
+    [[nodiscard]] const std::string& writablePath() const { return writablePath_; }
+
+    /// Full path of a file by name, or "" when nowhere. Absolute paths are taken as they are.
+    [[nodiscard]] std::string fullPathFor(const std::string& name) const;
+    [[nodiscard]] bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+    /// The file's bytes, or nullopt (and one log line) when it cannot be read.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> readBytes(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> readText(const std::string& name) const;
+
+    /// Writes a file atomically: a temporary file beside it, then a rename. False (and a log
+    /// line) on failure; the old file, if any, is left untouched then.
+    static bool writeAtomically(const std::string& path, const void* data, std::size_t size);
+
+private:
+    FileUtils();
+    std::vector<std::string> searchPaths_;
+    std::vector<std::string> assetRoots_;
+    std::string writablePath_;
+};
+
+}  // namespace engine

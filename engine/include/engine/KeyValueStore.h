@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// The persistent key-value store: integers and floats, kept in a file in the writable folder.
+/// A missing or damaged file gives defaults and a log line; flush() saves atomically.
+class KeyValueStore {
+public:
+    using Value = std::variant<int, float>;
+
+    /// The process-wide store (file "settings.json" in the writable folder, loaded lazily).
+    static KeyValueStore& instance();
+
+    /// A store backed by `path`; loads it now.
+    explicit KeyValueStore(std::string path);
+
+    [[nodiscard]] int getInteger(const std::string& key, int fallback = 0) const;
+    [[nodiscard]] float getFloat(const std::string& key, float fallback = 0.f) const;
+    void setInteger(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    /// Saves to the file (temporary file, then rename). False on failure; nothing is lost in memory.
+    bool flush();
+
+    [[nodiscard]] const std::map<std::string, Value>& entries() const { return values_; }
+    [[nodiscard]] const std::string& path() const { return path_; }
+    /// Points the process-wide store at another file and loads it (tests, --data-dir).
+    static void resetInstance(const std::string& path);
+
+private:
+    void load();
+    std::string path_;
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+/// The engine log: every line goes to stderr (unless silenced) and to the sink, if any.
+namespace log {
+
+/// Writes one line at a level.
+void write(LogLevel level, std::string_view message);
+inline void debug(std::string_view m) { write(LogLevel::Debug, m); }
+inline void info(std::string_view m) { write(LogLevel::Info, m); }
+inline void warn(std::string_view m) { write(LogLevel::Warning, m); }
+inline void error(std::string_view m) { write(LogLevel::Error, m); }
+
+/// Every line written since the start of the process (or the last clearHistory()), formatted
+/// as "LEVEL: message". Dumps and tests read it.
+const std::vector<std::string>& history();
+void clearHistory();
+/// Whether lines also go to stderr (on by default; tests may silence it).
+void setEchoToStderr(bool on);
+
+}  // namespace log
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+/// A picture the game paints into. Between begin() and end(), visit() on any node draws it into
+/// the texture with the node's own transform (its parent's is ignored), in the texture's pixels,
+/// origin bottom left, with the node's own blend function. Its sprite shows the texture upright;
+/// the content is premultiplied.
+class RenderTexture : public Node {
+public:
+    static RefPtr<RenderTexture> create(int width, int height);
+
+    /// Starts drawing into the texture; commands are drawn at once through the current renderer.
+    void begin();
+    /// begin() after clearing to a colour.
+    void beginWithClear(float r, float g, float b, float a);
+    /// Clears the texture (outside begin/end too).
+    void clear(float r, float g, float b, float a);
+    /// Draws a node (and its subtree) into the texture; only between begin() and end().
+    void drawNode(Node* node);
+    void end();
+
+    [[nodiscard]] Sprite* getSprite() const { return sprite_.get(); }
+    [[nodiscard]] Texture* getTexture() const { return texture_.get(); }
+
+    /// Reads the pixels back (rows top-down, straight alpha).
+    [[nodiscard]] Image readPixels();
+    /// Saves as a PNG with alpha in the writable folder (temporary file, then rename), then calls
+    /// `done(ok, fullPath)` on a later step. False when the picture could not be read.
+    bool saveToFile(const std::string& fileName, std::function<void(bool ok, const std::string& fullPath)> done = {});
+
+    void visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) override;
+    [[nodiscard]] const char* typeName() const override { return "RenderTexture"; }
+
+private:
+    RefPtr<Texture> texture_;
+    RefPtr<Sprite> sprite_;
+    int depth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+/// Pixels on the CPU: RGBA, 8 bits each, rows top-down, straight (not premultiplied) alpha
+/// unless `premultiplied` says otherwise.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool premultiplied = false;
+
+    [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+    /// The pixel at (x, y), y counted from the top.
+    [[nodiscard]] Color4B pixel(int x, int y) const;
+    /// Decodes a PNG/JPEG file by full path; an empty image (and one log line) on failure.
+    static Image load(const std::string& fullPath);
+    /// Writes a PNG with alpha (temporary file, then rename). False on failure.
+    bool savePng(const std::string& fullPath) const;
+};
+
+/// An image shared by sprites. It keeps its pixels on the CPU (for sizes and pixel hit tests)
+/// and gets a GPU copy from the renderer the first time it is drawn.
+class Texture : public Ref {
+public:
+    /// A texture made from pixels.
+    static RefPtr<Texture> create(Image image, std::string key = {});
+    /// A texture the renderer draws into (a render target); its pixels live on the GPU.
+    static RefPtr<Texture> createTarget(int width, int height, std::string key = {});
+    ~Texture() override;
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] Size size() const { return {float(width_), float(height_)}; }
+    /// The CPU pixels (empty for render targets until read back).
+    [[nodiscard]] const Image& image() const { return image_; }
+    void setImage(Image image);
+    [[nodiscard]] const std::string& key() const { return key_; }
+    [[nodiscard]] bool isRenderTarget() const { return renderTarget_; }
+    /// Whether colours are premultiplied by alpha (render targets are).
+    [[nodiscard]] bool isPremultiplied() const { return premultiplied_ || renderTarget_; }
+
+    /// The renderer's handle for its GPU copy; opaque to everyone else.
+    struct GpuHandle { virtual ~GpuHandle() = default; };
+    [[nodiscard]] GpuHandle* gpu() const { return gpu_.get(); }
+    void setGpu(std::unique_ptr<GpuHandle> h) { gpu_ = std::move(h); }
+    /// Marks the CPU pixels as newer than the GPU copy.
+    void markDirty() { dirty_ = true; }
+    [[nodiscard]] bool isDirty() const { return dirty_; }
+    void clearDirty() { dirty_ = false; }
+
+private:
+    Texture() = default;
+    Image image_;
+    int width_ = 0, height_ = 0;
+    std::string key_;
+    bool renderTarget_ = false;
+    bool premultiplied_ = false;
+    bool dirty_ = true;
+    std::unique_ptr<GpuHandle> gpu_;
+};
+
+/// Textures by file name, each decoded once. Removing entries never breaks a sprite that still
+/// holds the texture.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    /// The texture for a file name (found through FileUtils), or nullptr (one log line) when the
+    /// file is missing or broken.
+    RefPtr<Texture> addImage(const std::string& fileName);
+    [[nodiscard]] RefPtr<Texture> getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    [[nodiscard]] std::size_t size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+/// Phases of a widget touch.
+enum class TouchEventType { Began, Moved, Ended, Canceled };
+
+/// A push button of one image (no zoom on press). Its touch callback hears every phase with the
+/// sender; Ended only when the touch is released on the button.
+class Button : public Node {
+public:
+    static RefPtr<Button> create(const std::string& normalImage);
+    using Callback = std::function<void(Node* sender, TouchEventType type)>;
+    void addTouchEventListener(Callback cb) { callback_ = std::move(cb); }
+    void setEnabled(bool on) { enabled_ = on; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
+    void setZoomScale(float) {}
+    void setPressedActionEnabled(bool) {}
+    /// Whether a touch is being held on the button right now.
+    [[nodiscard]] bool isHighlighted() const { return highlighted_; }
+    [[nodiscard]] Sprite* getRendererNormal() const { return image_.get(); }
+    void loadTextureNormal(const std::string& file);
+
+    void onEnter() override;
+    /// Called by a scroll view when a drag takes over the touch.
+    void cancelPress();
+    [[nodiscard]] const char* typeName() const override { return "Button"; }
+
+    /// Whether a point in world space lies on the button (and on every clipping ancestor).
+    [[nodiscard]] bool hitTest(Vec2 world) const;
+
+private:
+    RefPtr<Sprite> image_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+    Callback callback_;
+    bool enabled_ = true, touchEnabled_ = true, highlighted_ = false;
+};
+
+enum class ScrollDirection { Vertical, Horizontal };
+
+/// A scrolling window onto an inner container. A drag past a few units turns into scrolling and
+/// cancels the press of a child button. Clips its children when asked.
+class ScrollView : public Layer {
+public:
+    static RefPtr<ScrollView> create();
+    bool init() override;
+
+    void setDirection(ScrollDirection d) { direction_ = d; }
+    [[nodiscard]] ScrollDirection getDirection() const { return direction_; }
+    /// The visible window (the node's content size).
+    void setViewSize(Size s) { setContentSize(s); }
+    [[nodiscard]] Size getViewSize() const { return getContentSize(); }
+    void setInnerContainerSize(Size s);
+    [[nodiscard]] Size getInnerContainerSize() const;
+    [[nodiscard]] Node* getInnerContainer() const { return inner_.get(); }
+    /// Position of the inner container relative to the window.
+    [[nodiscard]] Vec2 getInnerContainerPosition() const;
+    void setInnerContainerPosition(Vec2 p);
+    void setClippingEnabled(bool on) { clipping_ = on; }
+    [[nodiscard]] bool isClippingEnabled() const { return clipping_; }
+    void setScrollBarEnabled(bool) {}
+    void setBounceEnabled(bool on) { bounce_ = on; }
+    /// Whether the view reacts to dragging (its children's touches work either way).
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
+
+    /// Children added to a scroll view go into its inner container.
+    void addChild(Node* child, int z, int tag) override;
+    using Node::addChild;
+
+    void jumpToTop();
+    void jumpToBottom();
+    void jumpToLeft();
+    void jumpToRight();
+    /// Timed scrolls; with `attenuated` the scroll slows down at the end (ease::scrollOut).
+    void scrollToTop(float timeSec, bool attenuated);
+    void scrollToBottom(float timeSec, bool attenuated);
+    void scrollToLeft(float timeSec, bool attenuated);
+    void scrollToRight(float timeSec, bool attenuated);
+    [[nodiscard]] bool isAutoScrolling() const { return autoScroll_; }
+
+    void onEnter() override;
+    void update(float dt) override;
+    void visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) override;
+    [[nodiscard]] const char* typeName() const override { return "ScrollView"; }
+    /// The window in world space.
+    [[nodiscard]] Rect worldViewRect() const;
+
+private:
+    void startAutoScroll(Vec2 target, float timeSec, bool attenuated);
+    Vec2 clampInner(Vec2 p) const;
+    RefPtr<Layer> inner_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+    ScrollDirection direction_ = ScrollDirection::Vertical;
+    bool clipping_ = false, bounce_ = false, touchEnabled_ = true;
+    bool dragging_ = false, autoScroll_ = false, autoAttenuated_ = false;
+    Vec2 autoStart_, autoTarget_;
+    float autoElapsed_ = 0, autoDuration_ = 0;
+    Vec2 touchStart_;
+};
+
+/// An item of a Menu with a normal and a selected image.
+class MenuItemImage : public Node {
+public:
+    using Callback = std::function<void(Node* sender)>;
+    static RefPtr<MenuItemImage> create(const std::string& normalImage, const std::string& selectedImage, Callback cb);
+    void setNormalImage(const std::string& file);
+    void setSelectedImage(const std::string& file);
+    [[nodiscard]] Sprite* getNormalImage() const { return normal_.get(); }
+    [[nodiscard]] Sprite* getSelectedImage() const { return selected_.get(); }
+    void setEnabled(bool on) { enabled_ = on; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
+    void setCallback(Callback cb) { callback_ = std::move(cb); }
+    void selected();
+    void unselected();
+    void activate();
+    [[nodiscard]] bool isSelected() const { return selectedState_; }
+    /// The item's box in world space.
+    [[nodiscard]] Rect worldRect() const;
+    [[nodiscard]] const char* typeName() const override { return "MenuItemImage"; }
+
+private:
+    RefPtr<Sprite> normal_, selected_;
+    Callback callback_;
+    bool enabled_ = true, selectedState_ = false;
+};
+
+/// A layer of menu items, placed at the centre of the design area; item positions are relative
+/// to it. A touch that begins on a visible, enabled item is claimed; the item acts when the touch
+/// ends on it.
+class Menu : public Layer {
+public:
+    static RefPtr<Menu> create(std::vector<RefPtr<MenuItemImage>> items);
+    bool init() override;
+    void setEnabled(bool on) { enabled_ = on; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
+    void onEnter() override;
+    [[nodiscard]] const char* typeName() const override { return "Menu"; }
+
+private:
+    MenuItemImage* itemAt(Vec2 world) const;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+    RefPtr<MenuItemImage> active_;
+    bool enabled_ = true;
+};
+
+}  // namespace engine
