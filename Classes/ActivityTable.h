@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+/// A new scene of the activity behind menu entry `number` (1 to 28), or nullptr when that entry
+/// has no activity yet (or the number is out of range). Entries 23 to 26 set Math_sign first.
+engine::RefPtr<engine::Scene> createActivityScene(int number);
+
+/// Whether menu entry `number` has an activity (tests and the monkey test walk these).
+bool activityExists(int number);

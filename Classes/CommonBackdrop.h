@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Engine.h"
+
+/// Adds the activities' common backdrop to `layer` at z 0: "playareabg.png" filling the design
+/// area and the eleven drifting, rocking "bgobject.png" decorations. Returns the backdrop sprite,
+/// which many activities also use as their press lock.
+engine::Sprite* addCommonBackdrop(engine::Node* layer);
+
+/// The eleven home positions shared by the backdrop decorations and the menu's sparkles.
+extern const engine::Vec2 kDecorationHomes[11];
+
+/// Adds a board: a plain child layer at the origin holding the toy phone "phone.png" at
+/// (386.5, 505.51) and `screenImage` at (382.5, 540.95). Returns the board.
+engine::Layer* addPhoneBoard(engine::Node* parent, const std::string& screenImage, int z = 0);
