@@ -1,0 +1,83 @@
+#include "LetterStrip.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kTileFirstX = 60;
+constexpr float kTileStep = 110;
+constexpr float kTileY = 75;
+constexpr const char* kTileImage = "Empty_Letter.png";
+constexpr const char* kCaptionFont = "VogueBold.ttf";
+constexpr float kCaptionSize = 60;
+constexpr Color4B kCaptionColor{182, 43, 130, 255};
+}  // namespace
+
+RefPtr<LetterStrip> LetterStrip::create(const std::vector<std::string>& captions, float contentWidth,
+                                        Vec2 captionOffset, Button::Callback onTile) {
+    RefPtr<LetterStrip> strip(new (std::nothrow) LetterStrip());
+    if (!strip || !strip->init()) return nullptr;
+
+    strip->setDirection(ScrollDirection::Horizontal);
+    strip->setViewSize({kWindowWidth, kWindowHeight});
+    strip->setInnerContainerSize({contentWidth, kWindowHeight});
+    strip->setClippingEnabled(true);
+    strip->setScrollBarEnabled(false);
+    strip->setAnchorPoint({0, 0});
+    strip->setPosition(kBoardCorner);
+
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        auto tile = Button::create(kTileImage);
+        tile->setZoomScale(0);
+        tile->setPressedActionEnabled(false);
+        tile->setAnchorPoint({0.5f, 0.5f});
+        tile->setPosition(kTileFirstX + kTileStep * float(i), kTileY);
+        tile->setTag(kTileTagBase + int(i) + 1);
+        tile->addTouchEventListener(onTile);
+
+        auto label = Label::createWithTTF(captions[i], kCaptionFont, kCaptionSize);
+        label->setTextColor(kCaptionColor);
+        Size ts = tile->getContentSize();
+        label->setPosition(ts.width / 2 + captionOffset.x, ts.height / 2 + captionOffset.y);
+        tile->addChild(label.get(), 0);
+
+        strip->addChild(tile.get(), 0);
+        strip->tiles_.push_back(tile.get());
+        strip->captions_.push_back(label.get());
+    }
+    return strip;
+}
+
+Button* LetterStrip::tile(int k) const {
+    if (k < 1 || k > tileCount()) return nullptr;
+    return tiles_[std::size_t(k - 1)];
+}
+
+Label* LetterStrip::caption(int k) const {
+    if (k < 1 || k > tileCount()) return nullptr;
+    return captions_[std::size_t(k - 1)];
+}
+
+void LetterStrip::markTile(int k, bool current) {
+    Button* b = tile(k);
+    if (!b) return;
+    Color3B tint = current ? kCurrentTint : Color3B{255, 255, 255};
+    // the tile's picture is what shows the grey; the button keeps the same colour as its state
+    b->setColor(tint);
+    if (Sprite* image = b->getRendererNormal()) image->setColor(tint);
+}
+
+void LetterStrip::squeezeTile(int k) {
+    Button* b = tile(k);
+    if (!b) return;
+    b->runAction(Sequence::create({ScaleTo::create(0.15f, 0.8f), ScaleTo::create(0.15f, 1.0f)}));
+}
+
+void LetterStrip::showEndForIntro() {
+    // the strip ignores drags until the board says so; its tiles keep their own touches
+    setTouchEnabled(false);
+    jumpToRight();
+}
+
+void LetterStrip::slideToStart(float seconds) {
+    scrollToLeft(seconds, false);
+}
