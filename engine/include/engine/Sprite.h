@@ -11,6 +11,8 @@ namespace engine {
 /// An image on screen. Content size = the image's size (or its texture rect).
 class Sprite : public Node {
 public:
+    /// An empty sprite anchored at its centre (use the create functions).
+    Sprite();
     /// A sprite of an image file found through FileUtils. A missing or broken file logs one line
     /// and gives an empty sprite (size 0, draws nothing) rather than nullptr.
     static RefPtr<Sprite> create(const std::string& fileName);

@@ -25,10 +25,23 @@ struct Image {
     static Image load(const std::string& fullPath);
     /// Writes a PNG with alpha (temporary file, then rename). False on failure.
     bool savePng(const std::string& fullPath) const;
+    /// Decodes PNG/JPEG bytes in memory; an empty image (and one log line naming `what`) on failure.
+    static Image decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
+    /// An image of one colour.
+    static Image filled(int width, int height, Color4B color);
+    /// Multiplies colours by alpha (no-op when already premultiplied).
+    void premultiply();
+    /// Divides colours by alpha (no-op when straight).
+    void unpremultiply();
+    /// Swaps the rows top to bottom.
+    void flipVertically();
 };
 
 /// An image shared by sprites. It keeps its pixels on the CPU (for sizes and pixel hit tests)
-/// and gets a GPU copy from the renderer the first time it is drawn.
+/// and gets a GPU copy from the renderer the first time it is drawn. Image textures keep their
+/// pixels premultiplied (create/setImage premultiply straight images), so every texture blends
+/// alike. A render target stores its rows bottom-up, as a GL framebuffer does: a plain sprite of
+/// it shows the picture upside down unless flipped vertically (RenderTexture's own sprite is).
 class Texture : public Ref {
 public:
     /// A texture made from pixels.
@@ -56,6 +69,9 @@ public:
     void markDirty() { dirty_ = true; }
     [[nodiscard]] bool isDirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }
+    /// Nearest-neighbour (aliased) sampling instead of linear filtering.
+    void setNearestFiltering(bool on) { nearest_ = on; }
+    [[nodiscard]] bool isNearestFiltering() const { return nearest_; }
 
 private:
     Texture() = default;
@@ -65,6 +81,7 @@ private:
     bool renderTarget_ = false;
     bool premultiplied_ = false;
     bool dirty_ = true;
+    bool nearest_ = false;
     std::unique_ptr<GpuHandle> gpu_;
 };
 
@@ -76,6 +93,9 @@ public:
     /// The texture for a file name (found through FileUtils), or nullptr (one log line) when the
     /// file is missing or broken.
     RefPtr<Texture> addImage(const std::string& fileName);
+    /// Registers a made texture under a key (replacing any texture of that key).
+    void addTexture(const std::string& key, Texture* texture);
+    /// The texture of a key; a key without extension also finds "key.png" and the like.
     [[nodiscard]] RefPtr<Texture> getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();

@@ -1,0 +1,154 @@
+#include "engine/Texture.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Color4B Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color4B::TRANSPARENT;
+    const std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+    if (i + 3 >= rgba.size()) return Color4B::TRANSPARENT;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+void Image::premultiply() {
+    if (premultiplied) return;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        rgba[i] = std::uint8_t((rgba[i] * a + 127) / 255);
+        rgba[i + 1] = std::uint8_t((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = std::uint8_t((rgba[i + 2] * a + 127) / 255);
+    }
+    premultiplied = true;
+}
+
+void Image::unpremultiply() {
+    if (!premultiplied) return;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        if (a == 0) {
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = 0;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = (rgba[i + c] * 255u + a / 2) / a;
+            rgba[i + c] = std::uint8_t(v > 255 ? 255 : v);
+        }
+    }
+    premultiplied = false;
+}
+
+void Image::flipVertically() {
+    if (empty()) return;
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + std::size_t(y) * row;
+        std::uint8_t* b = rgba.data() + std::size_t(height - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+}
+
+Image Image::filled(int w, int h, Color4B c) {
+    Image img;
+    img.width = w > 0 ? w : 0;
+    img.height = h > 0 ? h : 0;
+    img.rgba.resize(std::size_t(img.width) * std::size_t(img.height) * 4);
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = c.r;
+        img.rgba[i + 1] = c.g;
+        img.rgba[i + 2] = c.b;
+        img.rgba[i + 3] = c.a;
+    }
+    return img;
+}
+
+RefPtr<Texture> Texture::create(Image image, std::string key) {
+    RefPtr<Texture> t(new Texture());
+    t->key_ = std::move(key);
+    t->setImage(std::move(image));
+    return t;
+}
+
+RefPtr<Texture> Texture::createTarget(int width, int height, std::string key) {
+    RefPtr<Texture> t(new Texture());
+    t->key_ = std::move(key);
+    t->renderTarget_ = true;
+    t->premultiplied_ = true;
+    t->width_ = width > 0 ? width : 0;
+    t->height_ = height > 0 ? height : 0;
+    return t;
+}
+
+Texture::~Texture() = default;
+
+void Texture::setImage(Image image) {
+    // everything drawn by the engine is premultiplied, so blending is the same for every source
+    image.premultiply();
+    image_ = std::move(image);
+    if (image_.rgba.size() < std::size_t(image_.width > 0 ? image_.width : 0) *
+                                 std::size_t(image_.height > 0 ? image_.height : 0) * 4) {
+        image_ = Image{};
+    }
+    if (!renderTarget_) {
+        width_ = image_.width;
+        height_ = image_.height;
+    }
+    premultiplied_ = true;
+    dirty_ = true;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
+    if (fileName.empty()) return nullptr;
+    if (auto it = textures_.find(fileName); it != textures_.end()) return it->second;
+    const std::string full = FileUtils::instance().fullPathFor(fileName);
+    if (full.empty()) {
+        log::warn("image not found: " + fileName);
+        return nullptr;
+    }
+    Image img = Image::load(full);
+    if (img.empty()) return nullptr;  // Image::load has logged
+    RefPtr<Texture> tex = Texture::create(std::move(img), fileName);
+    textures_[fileName] = tex;
+    return tex;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+    if (key.empty() || !texture) return;
+    textures_[key] = texture;
+}
+
+RefPtr<Texture> TextureCache::getTextureForKey(const std::string& key) const {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    // a bare name without its extension is accepted as well ("Image_Save" for "Image_Save.png")
+    for (const auto& [k, t] : textures_) {
+        auto dot = k.rfind('.');
+        if (dot != std::string::npos && k.compare(0, dot, key) == 0 && dot == key.size()) return t;
+    }
+    return nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (textures_.erase(key)) return;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        auto dot = it->first.rfind('.');
+        if (dot != std::string::npos && dot == key.size() && it->first.compare(0, dot, key) == 0) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine
