@@ -1,0 +1,897 @@
+"""Tiara's shared art and sound style: palette, fonts, drawing helpers and writers.
+
+Every group module (tools/assets/groups/*.py) draws with these helpers so that all
+screens look and sound alike. Everything here is deterministic: no clocks, no unseeded
+randomness, PNGs without metadata, sox in repeatable mode.
+
+Coordinates: PIL images and cairo surfaces are in pixels, y down. The game's design
+space is 768 x 1024 with y up; an asset drawn at its final size is shown 1:1 there,
+so draw every picture at the size it is shown (no upscaling anywhere).
+"""
+
+from __future__ import annotations
+
+import io
+import math
+import os
+import random
+import shutil
+import subprocess
+import tempfile
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import Iterable, Sequence
+
+import cairo
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+# --------------------------------------------------------------------------- paths
+
+TOOL_DIR = Path(__file__).resolve().parent
+REPO_ROOT = TOOL_DIR.parent.parent
+EMOJI_DIR = TOOL_DIR / "node_modules" / "fluentui-emoji" / "icons" / "flat"
+
+
+@dataclass
+class Context:
+    """Where a run writes. Groups get one as `ctx` in `generate(ctx)`."""
+
+    assets: Path
+    images: Path = field(init=False)
+    sounds: Path = field(init=False)
+    fonts: Path = field(init=False)
+    particles: Path = field(init=False)
+    licenses: Path = field(init=False)
+    work: Path = field(init=False)       # scratch space for WAVs etc., removed after the run
+    written: list = field(default_factory=list)   # every file written in this run
+    credits: dict = field(default_factory=dict)   # section -> list of lines (CREDITS.md)
+    group: str = ""                               # name of the group being generated
+    owners: dict = field(default_factory=dict)    # path -> group that wrote it
+
+    def __post_init__(self) -> None:
+        self.images = self.assets / "images"
+        self.sounds = self.assets / "sounds"
+        self.fonts = self.assets / "fonts"
+        self.particles = self.assets / "particles"
+        self.licenses = self.assets / "LICENSES"
+        for d in (self.images, self.sounds, self.fonts, self.particles, self.licenses):
+            d.mkdir(parents=True, exist_ok=True)
+        self.work = Path(tempfile.mkdtemp(prefix="tiara-assets-"))
+
+    def credit(self, section: str, line: str) -> None:
+        """Adds a line to assets/CREDITS.md under `section` (duplicates are dropped)."""
+        lines = self.credits.setdefault(section, [])
+        if line not in lines:
+            lines.append(line)
+
+    def tmp(self, name: str) -> Path:
+        """A scratch file path (unique per name within the run)."""
+        return self.work / name
+
+
+_ctx: Context | None = None
+
+
+def init(ctx: Context) -> None:
+    """Called by generate.py before any group runs; the writers below use this context."""
+    global _ctx
+    _ctx = ctx
+
+
+def ctx() -> Context:
+    if _ctx is None:
+        raise RuntimeError("style.init(ctx) has not been called")
+    return _ctx
+
+
+def _record(path: Path) -> Path:
+    c = ctx()
+    owner = c.owners.setdefault(path, c.group)
+    if owner != c.group:
+        raise ValueError(f"{path.name} is written by group '{owner}' and again by '{c.group}': "
+                         f"the engine finds files by flat name, so every name must be unique")
+    c.written.append(path)
+    return path
+
+
+# --------------------------------------------------------------------------- palette
+# Cheerful and soft: pinks, lilac, mint, sunny yellow, sky blue; a warm plum for outlines
+# and text (never pure black, which looks harsh next to pastels).
+
+WHITE = (255, 255, 255)
+CREAM = (255, 250, 240)
+PINK = (255, 143, 199)
+PINK_LIGHT = (255, 214, 234)
+PINK_PALE = (255, 236, 245)
+HOT_PINK = (240, 72, 156)
+ROSE = (214, 46, 122)
+LILAC = (190, 150, 250)
+LILAC_LIGHT = (229, 214, 255)
+LILAC_DARK = (132, 88, 214)
+MINT = (120, 222, 182)
+MINT_LIGHT = (204, 246, 228)
+MINT_DARK = (46, 170, 128)
+YELLOW = (255, 212, 72)
+YELLOW_LIGHT = (255, 240, 168)
+ORANGE = (255, 160, 64)
+SKY = (104, 190, 255)
+SKY_LIGHT = (200, 233, 255)
+SKY_DARK = (40, 126, 214)
+PLUM = (122, 38, 104)        # outlines and text on light backgrounds
+PLUM_DARK = (80, 24, 72)
+SHADOW = (90, 30, 80)        # drop shadows (used with low alpha)
+
+# Colour families for things that come in sets (tiles, buttons, confetti): (fill, light, dark).
+FAMILIES = [
+    (PINK, PINK_LIGHT, ROSE),
+    (LILAC, LILAC_LIGHT, LILAC_DARK),
+    (MINT, MINT_LIGHT, MINT_DARK),
+    (YELLOW, YELLOW_LIGHT, ORANGE),
+    (SKY, SKY_LIGHT, SKY_DARK),
+]
+CONFETTI = [HOT_PINK, LILAC, MINT, YELLOW, SKY, PINK, ORANGE]
+
+
+def rgb(c: Sequence[int], a: float | None = None) -> tuple:
+    """A palette colour (0..255 ints) as cairo floats; with `a` as RGBA."""
+    if a is None:
+        return (c[0] / 255.0, c[1] / 255.0, c[2] / 255.0)
+    return (c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, a)
+
+
+def mix(a: Sequence[int], b: Sequence[int], t: float) -> tuple:
+    """Blend two colours: t = 0 gives a, 1 gives b."""
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def family(i: int) -> tuple:
+    """The i-th colour family (fill, light, dark), cycling."""
+    return FAMILIES[i % len(FAMILIES)]
+
+
+# --------------------------------------------------------------------------- shared geometry
+# The design space is 768 x 1024 (y up). Most activities show a toy phone with a screen on it.
+#   phone.png   centred at (386.5, 505.51)
+#   *screen.png centred at (382.5, 540.95), SCREEN_W x SCREEN_H: x 158..607, y 255..826
+# Pictures meant for the phone's screen should fit inside SCREEN_W x SCREEN_H (minus a margin
+# of ~20 px for the rounded corners); design y = 1024 - image y when converting.
+
+DESIGN_W, DESIGN_H = 768, 1024
+PHONE_CENTER = (386.5, 505.51)
+SCREEN_CENTER = (382.5, 540.95)
+SCREEN_W, SCREEN_H = 449, 571
+SCREEN_RADIUS = 30
+
+
+# --------------------------------------------------------------------------- fonts
+# The game's three font files are copies of free Debian fonts (see groups/common.py):
+#   PaytoneOne-Regular.ttf  <- Andika Bold: made for beginning readers (single-storey a/g,
+#                              clear I/l/1), used for letters, words and sums.
+#   VogueBold.ttf           <- League Spartan Bold: chunky, round-shouldered digits for
+#                              number tiles and keypads.
+#   Con_txt.ttf             <- Andika Bold again (small numbers on dots must be clear).
+# For text baked into pictures, use these paths:
+
+FONT_READ = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"          # letters, words
+FONT_READ_REGULAR = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf"
+FONT_CHUNKY = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"   # numbers, labels
+FONT_BLACK = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf"
+FONT_PLAYFUL = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"   # logo, titles
+
+_font_cache: dict = {}
+
+
+def font(path: str, size: int) -> ImageFont.FreeTypeFont:
+    key = (path, size)
+    if key not in _font_cache:
+        _font_cache[key] = ImageFont.truetype(path, size)
+    return _font_cache[key]
+
+
+# --------------------------------------------------------------------------- cairo <-> PIL
+
+
+def canvas(w: int, h: int):
+    """A transparent cairo surface and its context, anti-aliased."""
+    surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(w), int(h))
+    cr = cairo.Context(surf)
+    cr.set_antialias(cairo.ANTIALIAS_BEST)
+    return surf, cr
+
+
+def to_image(surf: cairo.ImageSurface) -> Image.Image:
+    """A cairo ARGB32 (premultiplied, native endian) surface as a straight-alpha PIL RGBA."""
+    surf.flush()
+    w, h, stride = surf.get_width(), surf.get_height(), surf.get_stride()
+    data = bytes(surf.get_data())
+    img = Image.frombuffer("RGBA", (w, h), data, "raw", "BGRa", stride, 1)
+    return img.copy()
+
+
+def to_surface(img: Image.Image) -> cairo.ImageSurface:
+    """A PIL image as a cairo surface (for painting it with cairo)."""
+    img = img.convert("RGBA")
+    w, h = img.size
+    stride = cairo.ImageSurface.format_stride_for_width(cairo.FORMAT_ARGB32, w)
+    raw = img.tobytes("raw", "BGRa", stride)
+    buf = bytearray(raw)
+    return cairo.ImageSurface.create_for_data(buf, cairo.FORMAT_ARGB32, w, h, stride)
+
+
+def paint_image(cr: cairo.Context, img: Image.Image, x: float, y: float) -> None:
+    """Paints a PIL image on a cairo context with its top left at (x, y)."""
+    surf = to_surface(img)
+    cr.save()
+    cr.set_source_surface(surf, x, y)
+    cr.paint()
+    cr.restore()
+
+
+# --------------------------------------------------------------------------- shapes
+
+
+def rounded_rect(cr: cairo.Context, x: float, y: float, w: float, h: float, r: float) -> None:
+    """Adds a rounded rectangle path."""
+    r = max(0.0, min(r, w / 2, h / 2))
+    cr.new_sub_path()
+    cr.arc(x + w - r, y + r, r, -math.pi / 2, 0)
+    cr.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
+    cr.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
+    cr.arc(x + r, y + r, r, math.pi, 3 * math.pi / 2)
+    cr.close_path()
+
+
+def star_path(cr: cairo.Context, cx: float, cy: float, r_out: float, r_in: float,
+              points: int = 5, rotation: float = -math.pi / 2, round_tips: float = 0.0) -> None:
+    """Adds a star path (tips slightly rounded with `round_tips` > 0, in pixels)."""
+    pts = []
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = rotation + i * math.pi / points
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    if round_tips <= 0:
+        cr.move_to(*pts[0])
+        for p in pts[1:]:
+            cr.line_to(*p)
+        cr.close_path()
+        return
+    n = len(pts)
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        d1 = math.dist(p0, p1) or 1
+        d2 = math.dist(p1, p2) or 1
+        k = min(round_tips, d1 / 2, d2 / 2)
+        a = (p1[0] + (p0[0] - p1[0]) * k / d1, p1[1] + (p0[1] - p1[1]) * k / d1)
+        b = (p1[0] + (p2[0] - p1[0]) * k / d2, p1[1] + (p2[1] - p1[1]) * k / d2)
+        if i == 0:
+            cr.move_to(*a)
+        else:
+            cr.line_to(*a)
+        cr.curve_to(p1[0], p1[1], p1[0], p1[1], *b)
+    cr.close_path()
+
+
+def heart_path(cr: cairo.Context, cx: float, cy: float, size: float) -> None:
+    """Adds a heart path that fits a size x size box centred at (cx, cy)."""
+    s = size / 2
+    cr.move_to(cx, cy + s * 0.95)
+    cr.curve_to(cx - s * 1.35, cy + s * 0.05, cx - s * 0.95, cy - s * 1.05, cx, cy - s * 0.45)
+    cr.curve_to(cx + s * 0.95, cy - s * 1.05, cx + s * 1.35, cy + s * 0.05, cx, cy + s * 0.95)
+    cr.close_path()
+
+
+def vgradient(y0: float, y1: float, top: Sequence[int], bottom: Sequence[int],
+              a_top: float = 1.0, a_bottom: float = 1.0) -> cairo.LinearGradient:
+    g = cairo.LinearGradient(0, y0, 0, y1)
+    g.add_color_stop_rgba(0, *rgb(top, a_top))
+    g.add_color_stop_rgba(1, *rgb(bottom, a_bottom))
+    return g
+
+
+# --------------------------------------------------------------------------- effects on images
+
+
+def drop_shadow(img: Image.Image, offset=(0, 6), blur: int = 6, alpha: float = 0.35,
+                color: Sequence[int] = SHADOW, pad: int | None = None) -> Image.Image:
+    """The image over a soft shadow. The canvas grows by `pad` on every side (default: enough
+    for the blur and offset), so callers that need an exact size should draw the shadow
+    inside their own canvas instead (see rounded_panel)."""
+    if pad is None:
+        pad = blur * 2 + max(abs(offset[0]), abs(offset[1]))
+    w, h = img.size
+    out = Image.new("RGBA", (w + 2 * pad, h + 2 * pad), (0, 0, 0, 0))
+    a = img.getchannel("A").point(lambda v: int(v * alpha))
+    sh = Image.new("RGBA", img.size, tuple(color) + (0,))
+    sh.putalpha(a)
+    layer = Image.new("RGBA", out.size, (0, 0, 0, 0))
+    layer.paste(sh, (pad + offset[0], pad + offset[1]))
+    if blur > 0:
+        layer = layer.filter(ImageFilter.GaussianBlur(blur))
+    out = Image.alpha_composite(out, layer)
+    out.alpha_composite(img, (pad, pad))
+    return out
+
+
+def outline(img: Image.Image, width: int, color: Sequence[int] = WHITE) -> Image.Image:
+    """The image with a solid outline (a sticker edge) `width` px wide; canvas grows by width."""
+    w, h = img.size
+    out = Image.new("RGBA", (w + 2 * width, h + 2 * width), (0, 0, 0, 0))
+    a = Image.new("L", out.size, 0)
+    a.paste(img.getchannel("A"), (width, width))
+    a = a.filter(ImageFilter.MaxFilter(width * 2 + 1))
+    edge = Image.new("RGBA", out.size, tuple(color) + (255,))
+    edge.putalpha(a)
+    out = Image.alpha_composite(out, edge)
+    out.alpha_composite(img, (width, width))
+    return out
+
+
+def tint(img: Image.Image, color: Sequence[int], amount: float = 1.0) -> Image.Image:
+    """Recolours an image towards `color`, keeping its shading (multiply on a grey copy)."""
+    rgba = img.convert("RGBA")
+    grey = rgba.convert("L").convert("RGB")
+    # lift greys so the darkest shade of the source becomes the colour itself
+    col = Image.new("RGB", rgba.size, tuple(color))
+    screen = ImageChops.screen(ImageChops.multiply(grey, col), ImageChops.multiply(
+        ImageChops.invert(grey), Image.new("RGB", rgba.size, tuple(int(c * 0.6) for c in color))))
+    out = Image.blend(rgba.convert("RGB"), screen, amount)
+    out = out.convert("RGBA")
+    out.putalpha(rgba.getchannel("A"))
+    return out
+
+
+def fit(img: Image.Image, w: int, h: int) -> Image.Image:
+    """Scales DOWN (never up) to fit w x h, keeping the aspect ratio."""
+    iw, ih = img.size
+    k = min(w / iw, h / ih, 1.0)
+    if k >= 1.0:
+        return img
+    return img.resize((max(1, round(iw * k)), max(1, round(ih * k))), Image.LANCZOS)
+
+
+def paste_center(dst: Image.Image, src: Image.Image, cx: float, cy: float) -> None:
+    """Composites `src` onto `dst` centred at (cx, cy) (pixels, y down)."""
+    dst.alpha_composite(src, (int(round(cx - src.width / 2)), int(round(cy - src.height / 2))))
+
+
+def trim(img: Image.Image, pad: int = 0) -> Image.Image:
+    """Crops to the non-transparent area plus `pad` transparent pixels on each side."""
+    box = img.getchannel("A").getbbox()
+    if box is None:
+        return img
+    img = img.crop(box)
+    if pad:
+        out = Image.new("RGBA", (img.width + 2 * pad, img.height + 2 * pad), (0, 0, 0, 0))
+        out.alpha_composite(img, (pad, pad))
+        img = out
+    return img
+
+
+# --------------------------------------------------------------------------- emoji
+
+_emoji_cache: dict = {}
+
+
+def emoji_path(name: str) -> Path:
+    """The SVG of a flat emoji by file stem, e.g. "crown", "princess-default"."""
+    p = EMOJI_DIR / f"{name}.svg"
+    if not p.exists():
+        raise FileNotFoundError(f"no emoji '{name}' in {EMOJI_DIR} (did `npm ci` run?)")
+    return p
+
+
+def emoji(name: str, size: int, height: int | None = None) -> Image.Image:
+    """A flat emoji rasterised by rsvg-convert to fit size x height (default square), keeping
+    its aspect ratio, drawn directly at that size (crisp, never scaled afterwards)."""
+    height = height or size
+    key = (name, size, height)
+    if key not in _emoji_cache:
+        out = subprocess.run(
+            ["rsvg-convert", "-w", str(size), "-h", str(height), "-a", "-f", "png",
+             str(emoji_path(name))],
+            check=True, stdout=subprocess.PIPE).stdout
+        img = Image.open(io.BytesIO(out)).convert("RGBA")
+        img.load()
+        ctx().credit("Pictures", "Flat emoji from the npm package `fluentui-emoji` 1.3.0 "
+                     "(Microsoft Fluent Emoji, MIT licence; see LICENSES/fluentui-emoji.txt).")
+        _emoji_cache[key] = img
+    return _emoji_cache[key].copy()
+
+
+def svg(path: str | Path, w: int, h: int) -> Image.Image:
+    """Any SVG file rasterised at w x h (aspect kept)."""
+    out = subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-a", "-f", "png",
+                          str(path)], check=True, stdout=subprocess.PIPE).stdout
+    img = Image.open(io.BytesIO(out)).convert("RGBA")
+    img.load()
+    return img
+
+
+# --------------------------------------------------------------------------- text
+
+
+def text_image(text: str, font_path: str = FONT_READ, size: int = 60,
+               fill: Sequence[int] = WHITE, outline: Sequence[int] | None = PLUM,
+               outline_width: int = 0, shadow: bool = False, pad: int = 2) -> Image.Image:
+    """Text rendered tightly (with `pad`) in a font file at `size` px, with an optional outline
+    (stroke around each glyph) and soft shadow. Returns RGBA cropped to the ink."""
+    f = font(font_path, size)
+    sw = outline_width if outline is not None else 0
+    l, t, r, b = f.getbbox(text, stroke_width=sw)
+    w, h = r - l + 2 * pad, b - t + 2 * pad
+    img = Image.new("RGBA", (max(1, w), max(1, h)), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.text((pad - l, pad - t), text, font=f, fill=tuple(fill) + (255,),
+           stroke_width=sw, stroke_fill=(tuple(outline) + (255,)) if sw else None)
+    if shadow:
+        img = drop_shadow(img, offset=(0, max(2, size // 20)), blur=max(2, size // 25), alpha=0.3)
+    return img
+
+
+def fit_text(text: str, font_path: str, max_w: int, max_h: int, start: int, **kw) -> Image.Image:
+    """text_image at the largest size <= start that fits max_w x max_h."""
+    size = start
+    while size > 8:
+        img = text_image(text, font_path, size, **kw)
+        if img.width <= max_w and img.height <= max_h:
+            return img
+        size -= 2
+    return text_image(text, font_path, size, **kw)
+
+
+# --------------------------------------------------------------------------- panels and buttons
+
+
+def _panel_paint(cr, x, y, w, h, r, fill, border, border_width, gloss):
+    # body: vertical gradient from a lighter top to the fill
+    rounded_rect(cr, x, y, w, h, r)
+    cr.set_source(vgradient(y, y + h, mix(fill, WHITE, 0.35), fill))
+    cr.fill_preserve()
+    if border is not None and border_width > 0:
+        cr.set_line_width(border_width)
+        cr.set_source_rgb(*rgb(border))
+        cr.stroke()
+    else:
+        cr.new_path()
+    if gloss:
+        # a soft highlight band across the top third
+        inset = border_width + 3
+        gh = (h - 2 * inset) * 0.42
+        rounded_rect(cr, x + inset, y + inset, w - 2 * inset, gh, max(1.0, r - inset))
+        cr.set_source(vgradient(y + inset, y + inset + gh, WHITE, WHITE, 0.55, 0.0))
+        cr.fill()
+
+
+def rounded_panel(w: int, h: int, fill: Sequence[int] = PINK_LIGHT,
+                  border: Sequence[int] | None = WHITE, radius: float | None = None,
+                  border_width: float = 6, shadow: bool = True, gloss: bool = True,
+                  shadow_offset: int = 5) -> Image.Image:
+    """A w x h panel image (exact size): rounded body with a gradient, a border, a top gloss
+    and a small shadow drawn INSIDE the canvas (the body is inset by the shadow offset at
+    the bottom), so the image's size is the size the game lays out."""
+    surf, cr = canvas(w, h)
+    radius = min(w, h) * 0.22 if radius is None else radius
+    bw = border_width if border is not None else 0
+    half = bw / 2
+    bottom = shadow_offset if shadow else 0
+    x, y, pw, ph = half + 1, half + 1, w - bw - 2, h - bw - 2 - bottom
+    if shadow:
+        rounded_rect(cr, x, y + bottom, pw, ph, radius)
+        cr.set_source_rgba(*rgb(SHADOW, 0.22))
+        cr.fill()
+    _panel_paint(cr, x, y, pw, ph, radius, fill, border, bw, gloss)
+    return to_image(surf)
+
+
+def glossy_button(size: int, fill: Sequence[int] = PINK, icon: Image.Image | str | None = None,
+                  shape: str = "circle", height: int | None = None,
+                  border: Sequence[int] = WHITE, border_width: float | None = None,
+                  icon_scale: float = 0.62) -> Image.Image:
+    """A candy-like button of exactly size x height px (default square): circle or rounded
+    rectangle, gradient fill, white rim, gloss highlight, shadow inside the canvas, and an
+    optional icon (a PIL image, or an emoji name rasterised to fit) centred on the face."""
+    w, h = size, height or size
+    surf, cr = canvas(w, h)
+    bw = border_width if border_width is not None else max(3.0, min(w, h) * 0.055)
+    sh = max(3, round(min(w, h) * 0.05))           # shadow offset, inside the canvas
+    x0, y0 = bw / 2 + 1, bw / 2 + 1
+    fw, fh = w - bw - 2, h - bw - 2 - sh
+    dark = mix(fill, PLUM, 0.35)
+    if shape == "circle":
+        r = min(fw, fh) / 2
+        cx, cy = w / 2, y0 + fh / 2
+        cr.arc(cx, cy + sh, r, 0, 2 * math.pi)
+        cr.set_source_rgba(*rgb(SHADOW, 0.25))
+        cr.fill()
+        cr.arc(cx, cy, r, 0, 2 * math.pi)
+        g = cairo.RadialGradient(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05)
+        g.add_color_stop_rgb(0, *rgb(mix(fill, WHITE, 0.45)))
+        g.add_color_stop_rgb(0.7, *rgb(fill))
+        g.add_color_stop_rgb(1, *rgb(dark))
+        cr.set_source(g)
+        cr.fill_preserve()
+        cr.set_line_width(bw)
+        cr.set_source_rgb(*rgb(border))
+        cr.stroke()
+        # gloss: an ellipse on the upper half
+        cr.save()
+        cr.translate(cx, cy - r * 0.45)
+        cr.scale(r * 0.62, r * 0.34)
+        cr.arc(0, 0, 1, 0, 2 * math.pi)
+        cr.restore()
+        cr.set_source(vgradient(cy - r * 0.8, cy - r * 0.1, WHITE, WHITE, 0.6, 0.0))
+        cr.fill()
+        face = (cx, cy, r * 2 * icon_scale, r * 2 * icon_scale)
+    else:
+        r = min(fw, fh) * 0.3
+        rounded_rect(cr, x0, y0 + sh, fw, fh, r)
+        cr.set_source_rgba(*rgb(SHADOW, 0.25))
+        cr.fill()
+        rounded_rect(cr, x0, y0, fw, fh, r)
+        g = cairo.LinearGradient(0, y0, 0, y0 + fh)
+        g.add_color_stop_rgb(0, *rgb(mix(fill, WHITE, 0.4)))
+        g.add_color_stop_rgb(0.6, *rgb(fill))
+        g.add_color_stop_rgb(1, *rgb(dark))
+        cr.set_source(g)
+        cr.fill_preserve()
+        cr.set_line_width(bw)
+        cr.set_source_rgb(*rgb(border))
+        cr.stroke()
+        inset = bw + 3
+        rounded_rect(cr, x0 + inset, y0 + inset, fw - 2 * inset, fh * 0.4, max(1.0, r - inset))
+        cr.set_source(vgradient(y0 + inset, y0 + fh * 0.45, WHITE, WHITE, 0.55, 0.0))
+        cr.fill()
+        face = (w / 2, y0 + fh / 2, fw * icon_scale, fh * icon_scale)
+    img = to_image(surf)
+    if icon is not None:
+        if isinstance(icon, str):
+            icon = emoji(icon, int(face[2]), int(face[3]))
+        else:
+            icon = fit(icon, int(face[2]), int(face[3]))
+        paste_center(img, icon, face[0], face[1])
+    return img
+
+
+def phone_screen(top: Sequence[int] = PINK_LIGHT, bottom: Sequence[int] = PINK,
+                 pattern: str | None = "dots", pattern_color: Sequence[int] = WHITE,
+                 pattern_alpha: float = 0.35, seed: str = "screen",
+                 w: int = SCREEN_W, h: int = SCREEN_H) -> Image.Image:
+    """A phone screen picture of exactly SCREEN_W x SCREEN_H: rounded corners, a vertical
+    gradient and a faint pattern ("dots", "hearts", "stars" or None), plus a soft inner
+    shadow along the top edge so it reads as glass set into the phone."""
+    surf, cr = canvas(w, h)
+    rounded_rect(cr, 0, 0, w, h, SCREEN_RADIUS)
+    cr.clip()
+    cr.set_source(vgradient(0, h, top, bottom))
+    cr.paint()
+    r = rng(seed)
+    if pattern:
+        cr.set_source_rgba(*rgb(pattern_color, pattern_alpha))
+        step = 56
+        for j, y in enumerate(range(step // 2, h + step, step)):
+            for x in range((step // 2) * (j % 2), w + step, step):
+                jx, jy = x + r.uniform(-4, 4), y + r.uniform(-4, 4)
+                if pattern == "dots":
+                    cr.arc(jx, jy, 6, 0, 2 * math.pi)
+                    cr.fill()
+                elif pattern == "hearts":
+                    heart_path(cr, jx, jy, 16)
+                    cr.fill()
+                elif pattern == "stars":
+                    star_path(cr, jx, jy, 10, 4.5, round_tips=1.5)
+                    cr.fill()
+    # inner shadow along the top edge
+    cr.set_source(vgradient(0, 24, SHADOW, SHADOW, 0.22, 0.0))
+    cr.rectangle(0, 0, w, 24)
+    cr.fill()
+    # a diagonal glass glint in the top-left corner
+    cr.move_to(0, h * 0.34)
+    cr.line_to(w * 0.34, 0)
+    cr.line_to(w * 0.46, 0)
+    cr.line_to(0, h * 0.43)
+    cr.close_path()
+    cr.set_source_rgba(1, 1, 1, 0.16)
+    cr.fill()
+    return to_image(surf)
+
+
+def slash(img: Image.Image, color: Sequence[int] = ROSE, width: float | None = None) -> Image.Image:
+    """Draws a soft "off" slash (white-edged diagonal bar) across an image (for mute toggles)."""
+    w, h = img.size
+    surf, cr = canvas(w, h)
+    width = width or min(w, h) * 0.09
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    a, b = (w * 0.24, h * 0.22), (w * 0.76, h * 0.74)
+    for lw, col in ((width + 6, WHITE), (width, color)):
+        cr.set_line_width(lw)
+        cr.set_source_rgb(*rgb(col))
+        cr.move_to(*a)
+        cr.line_to(*b)
+        cr.stroke()
+    out = img.copy()
+    out.alpha_composite(to_image(surf))
+    return out
+
+
+# --------------------------------------------------------------------------- writers
+
+
+def save_png(img: Image.Image, name: str, folder: Path | None = None) -> Path:
+    """Writes an RGBA PNG deterministically (no metadata chunks, fixed compression) under
+    assets/images/ (or `folder`). Returns the path."""
+    folder = folder or ctx().images
+    path = folder / name
+    img = img.convert("RGBA")
+    # fully transparent pixels: zero their colour so identical pictures give identical bytes
+    # and bilinear filtering in the game never bleeds stray colours at the edges
+    a = img.getchannel("A")
+    mask = a.point(lambda v: 255 if v == 0 else 0)
+    img.paste((0, 0, 0, 0), mask=mask)
+    buf = io.BytesIO()
+    img.save(buf, format="PNG", compress_level=9, optimize=False)
+    _write_if_changed(path, buf.getvalue())
+    return _record(path)
+
+
+def _write_if_changed(path: Path, data: bytes) -> None:
+    if path.exists() and path.read_bytes() == data:
+        return
+    tmp = path.with_name(path.name + ".tmp")
+    tmp.write_bytes(data)
+    os.replace(tmp, path)
+
+
+def copy_file(src: str | Path, dst: Path) -> Path:
+    _write_if_changed(dst, Path(src).read_bytes())
+    return _record(dst)
+
+
+def copy_font(src: str | Path, name: str) -> Path:
+    """Ships a font file under the game's name in assets/fonts/."""
+    return copy_file(src, ctx().fonts / name)
+
+
+def license_text(name: str, text: str) -> Path:
+    """Writes a licence text to assets/LICENSES/<name>."""
+    path = ctx().licenses / name
+    _write_if_changed(path, text.encode("utf-8"))
+    return _record(path)
+
+
+# --------------------------------------------------------------------------- sound
+# All sounds: mono, 44.1 kHz, 16-bit, then MP3 at 64 kbit/s mono (lame -b 64 -m m).
+# sox always runs with -R (repeatable: fixed seeds for dither and noise) and -D where it
+# writes the final WAV, so two runs give the same bytes.
+
+RATE = 44100
+SOX = ["sox", "-R", "-V1"]
+
+
+def sox(*args: str | Path) -> None:
+    subprocess.run([*SOX, *map(str, args)], check=True)
+
+
+def mp3(wav: str | Path, name: str, trim_start: bool = True, normalize_db: float | None = -1.0,
+        tail_fade: float = 0.0) -> Path:
+    """Encodes a WAV to assets/sounds/<name> (mono 44.1 kHz, 64 kbit/s): leading silence
+    trimmed (so the sound answers a tap at once), peak-normalised to `normalize_db` dBFS,
+    optional fade-out at the end."""
+    wav = Path(wav)
+    prepared = ctx().tmp(Path(name).stem + ".prep.wav")
+    chain: list[str] = []
+    if tail_fade > 0:   # first, while the length is still known
+        chain += ["fade", "t", "0", "-0", str(tail_fade)]
+    if trim_start:
+        chain += ["silence", "1", "0.02", "0.5%"]
+    if normalize_db is not None:
+        chain += ["gain", "-n", str(normalize_db)]
+    sox(wav, "-D", "-b", "16", "-c", "1", "-r", str(RATE), prepared, *chain)
+    out = ctx().sounds / name
+    tmp_out = ctx().tmp(name)
+    subprocess.run(["lame", "--quiet", "-b", "64", "-m", "m", "--resample", "44.1",
+                    "--noreplaygain", str(prepared), str(tmp_out)], check=True)
+    _write_if_changed(out, tmp_out.read_bytes())
+    return _record(out)
+
+
+def voice(text: str, name: str, voice_name: str = "en-us+f3", speed: int = 130,
+          pitch: int = 62, amplitude: int = 120, gap: int = 4) -> Path:
+    """Speaks `text` with espeak-ng (a warm, slow, child-friendly female voice) into
+    assets/sounds/<name>: leading silence trimmed, trailing padding trimmed, loudness
+    normalised (compressed gently, then peak at -1 dBFS) so all voices sound equally loud."""
+    raw = ctx().tmp(Path(name).stem + ".voice.wav")
+    subprocess.run(["espeak-ng", "-v", voice_name, "-s", str(speed), "-p", str(pitch),
+                    "-a", str(amplitude), "-g", str(gap), "-w", str(raw), text], check=True)
+    shaped = ctx().tmp(Path(name).stem + ".voice2.wav")
+    # warm it a little (less hiss, a touch of body), even out loudness, trim both ends
+    sox(raw, "-D", shaped, "highpass", "90", "lowpass", "7000", "bass", "+2", "200",
+        "compand", "0.02,0.20", "6:-70,-60,-20", "-6", "-90", "0.05",
+        "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+        "pad", "0", "0.08")
+    return mp3(shaped, name, trim_start=True, normalize_db=-1.0)
+
+
+def effect(name: str, *chain: str, duration: float = 0.5, synth: Sequence[str] | None = None,
+           normalize_db: float = -3.0) -> Path:
+    """A synthesised effect: `sox -n out.wav synth <duration> <synth...> <chain...>`, then MP3.
+    Example: effect("Pop.mp3", "fade", "q", "0", "0.15", "0.1", duration=0.15,
+    synth=["sine", "600-1200"])."""
+    wav = ctx().tmp(Path(name).stem + ".fx.wav")
+    synth = list(synth or ["sine", "880"])
+    sox("-n", "-D", "-b", "16", "-c", "1", "-r", str(RATE), wav, "synth", str(duration), *synth,
+        *chain)
+    return mp3(wav, name, trim_start=True, normalize_db=normalize_db)
+
+
+def mix_wavs(out: Path, inputs: Sequence[Path], volumes: Sequence[float] | None = None) -> Path:
+    """Mixes WAVs (same rate, mono) into `out`; shorter inputs are padded with silence."""
+    args: list[str] = ["-m"]
+    for i, p in enumerate(inputs):
+        if volumes:
+            args += ["-v", str(volumes[i])]
+        args.append(str(p))
+    sox(*args, "-D", out)
+    return out
+
+
+def concat_wavs(out: Path, inputs: Sequence[Path]) -> Path:
+    sox(*inputs, "-D", out)
+    return out
+
+
+NOTE_INDEX = {"C": 0, "C#": 1, "Db": 1, "D": 2, "D#": 3, "Eb": 3, "E": 4, "F": 5, "F#": 6,
+              "Gb": 6, "G": 7, "G#": 8, "Ab": 8, "A": 9, "A#": 10, "Bb": 10, "B": 11}
+
+
+def note_freq(note: str) -> float:
+    """"A4" -> 440.0; "C#5", "Bb3" ... (equal temperament)."""
+    name, octave = note[:-1], int(note[-1])
+    midi = 12 * (octave + 1) + NOTE_INDEX[name]
+    return 440.0 * 2 ** ((midi - 69) / 12)
+
+
+def _note_wav(path: Path, note: str | None, seconds: float, wave: str, attack: float,
+              release: float, volume: float) -> Path:
+    if note is None:
+        sox("-n", "-D", "-b", "16", "-c", "1", "-r", str(RATE), path, "trim", "0",
+            f"{seconds:.5f}")
+        return path
+    f = note_freq(note)
+    # a soft bell-ish tone: the wave plus a quiet octave, gentle attack, long release
+    sox("-n", "-D", "-b", "16", "-c", "1", "-r", str(RATE), path,
+        "synth", f"{seconds:.5f}", wave, f"{f:.3f}", "sine", f"{2 * f:.3f}",
+        "remix", "1v0.8,2v0.2",
+        "fade", "q", f"{min(attack, seconds / 3):.4f}", f"{seconds:.5f}",
+        f"{min(release, seconds * 0.8):.4f}",
+        "vol", f"{volume:.3f}")
+    return path
+
+
+def tune(name: str, notes: Sequence[tuple], tempo: float = 100.0, wave: str = "triangle",
+         bass: Sequence[tuple] | None = None, bass_wave: str = "sine", repeat: int = 1,
+         reverb: bool = True, tail_fade: float = 0.6, normalize_db: float = -3.0,
+         melody_volume: float = 0.7, bass_volume: float = 0.45) -> Path:
+    """A gentle melody to assets/sounds/<name>. `notes` is a sequence of (note, beats) with
+    note like "E5" or None for a rest; `bass` likewise (optional). `tempo` in beats per
+    minute. The whole phrase is repeated `repeat` times. Soft envelopes, light reverb."""
+    beat = 60.0 / tempo
+    stem = Path(name).stem
+
+    def render(line: Sequence[tuple], tag: str, w: str, vol: float, attack: float,
+               release_k: float) -> Path:
+        parts = []
+        for i, (n, beats) in enumerate(line):
+            secs = beats * beat
+            p = ctx().tmp(f"{stem}.{tag}.{i}.wav")
+            _note_wav(p, n, secs, w, attack, secs * release_k, vol)
+            parts.append(p)
+        one = concat_wavs(ctx().tmp(f"{stem}.{tag}.wav"), parts)
+        if repeat > 1:
+            many = ctx().tmp(f"{stem}.{tag}.x{repeat}.wav")
+            concat_wavs(many, [one] * repeat)
+            return many
+        return one
+
+    lines = [render(notes, "mel", wave, melody_volume, 0.015, 0.7)]
+    if bass:
+        lines.append(render(bass, "bass", bass_wave, bass_volume, 0.03, 0.6))
+    mixed = ctx().tmp(f"{stem}.mix.wav")
+    if len(lines) > 1:
+        mix_wavs(mixed, lines)
+    else:
+        shutil.copy(lines[0], mixed)
+    final = ctx().tmp(f"{stem}.final.wav")
+    chain = ["reverb", "25", "50", "60"] if reverb else []
+    sox(mixed, "-D", final, *chain, "remix", "-")
+    return mp3(final, name, trim_start=True, normalize_db=normalize_db, tail_fade=tail_fade)
+
+
+# --------------------------------------------------------------------------- particles
+
+GL_ZERO, GL_ONE = 0, 1
+GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA = 770, 771
+GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA = 772, 773
+
+PARTICLE_DEFAULTS = {
+    "configName": "",
+    "maxParticles": 100,
+    "duration": 1.0,                 # seconds; -1 emits forever
+    "emitterType": 0,                # 0 gravity, 1 radius
+    "angle": 90.0, "angleVariance": 0.0,
+    "speed": 100.0, "speedVariance": 0.0,
+    "particleLifespan": 1.0, "particleLifespanVariance": 0.0,
+    "gravityx": 0.0, "gravityy": 0.0,
+    "sourcePositionx": 0.0, "sourcePositiony": 0.0,
+    "sourcePositionVariancex": 0.0, "sourcePositionVariancey": 0.0,
+    "radialAcceleration": 0.0, "radialAccelVariance": 0.0,
+    "tangentialAcceleration": 0.0, "tangentialAccelVariance": 0.0,
+    "startParticleSize": 32.0, "startParticleSizeVariance": 0.0,
+    "finishParticleSize": 32.0, "finishParticleSizeVariance": 0.0,
+    "rotationStart": 0.0, "rotationStartVariance": 0.0,
+    "rotationEnd": 0.0, "rotationEndVariance": 0.0,
+    "startColorRed": 1.0, "startColorGreen": 1.0, "startColorBlue": 1.0, "startColorAlpha": 1.0,
+    "startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.0,
+    "startColorVarianceBlue": 0.0, "startColorVarianceAlpha": 0.0,
+    "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0,
+    "finishColorAlpha": 0.0,
+    "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0,
+    "finishColorVarianceBlue": 0.0, "finishColorVarianceAlpha": 0.0,
+    "maxRadius": 0.0, "maxRadiusVariance": 0.0, "minRadius": 0.0, "minRadiusVariance": 0.0,
+    "rotatePerSecond": 0.0, "rotatePerSecondVariance": 0.0,
+    "blendFuncSource": GL_SRC_ALPHA,
+    "blendFuncDestination": GL_ONE_MINUS_SRC_ALPHA,
+    "textureFileName": "particle.png",
+}
+_INT_KEYS = {"blendFuncSource", "blendFuncDestination"}
+
+
+def color_keys(prefix: str, c: Sequence[int], alpha: float = 1.0) -> dict:
+    """{"<prefix>Red": .., "Green", "Blue", "Alpha"} from a palette colour; prefix is
+    "startColor", "finishColor", "startColorVariance" or "finishColorVariance"."""
+    return {f"{prefix}Red": c[0] / 255.0, f"{prefix}Green": c[1] / 255.0,
+            f"{prefix}Blue": c[2] / 255.0, f"{prefix}Alpha": alpha}
+
+
+def _fmt_real(v: float) -> str:
+    s = f"{float(v):.6f}".rstrip("0").rstrip(".")
+    return s if s not in ("-0", "") else "0"
+
+
+def particle_plist(name: str, params: dict) -> Path:
+    """Writes a particle-designer description (XML property list) to assets/particles/<name>.
+    Unknown keys are written too; numbers as <real> (blend functions as <integer> GL enums)."""
+    p = dict(PARTICLE_DEFAULTS)
+    p.update(params)
+    if not p.get("configName"):
+        p["configName"] = Path(name).stem
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+             '<plist version="1.0">', "<dict>"]
+    for k in sorted(p):
+        v = p[k]
+        lines.append(f"\t<key>{k}</key>")
+        if isinstance(v, str):
+            esc = v.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            lines.append(f"\t<string>{esc}</string>")
+        elif k in _INT_KEYS:
+            lines.append(f"\t<integer>{int(v)}</integer>")
+        else:
+            lines.append(f"\t<real>{_fmt_real(v)}</real>")
+    lines += ["</dict>", "</plist>", ""]
+    path = ctx().particles / name
+    _write_if_changed(path, "\n".join(lines).encode("utf-8"))
+    return _record(path)
+
+
+# --------------------------------------------------------------------------- randomness
+
+
+def rng(seed: str | int) -> random.Random:
+    """A private, seeded generator (seed by a name, e.g. the asset's file name)."""
+    if isinstance(seed, str):
+        seed = sum((i + 1) * b for i, b in enumerate(seed.encode("utf-8")))
+    return random.Random(seed)
+
+
+__all__ = [n for n in dir() if not n.startswith("_")]
