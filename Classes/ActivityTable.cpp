@@ -8,23 +8,30 @@
 #include "Number_View.h"
 #include "Rhyme.h"
 
-engine::RefPtr<engine::Scene> createActivityScene(int number) {
+namespace {
+
+using SceneFactory = engine::RefPtr<engine::Scene> (*)();
+
+// The one dispatch table, used both to open an entry and to ask whether it exists.
+// Add one `case` per activity as it is built, e.g.
+//     case 23: case 24: case 25: case 26: return &Math_View::createScene;
+SceneFactory factoryFor(int number) {
     switch (number) {
-        case 6: return Rhyme::createScene();
-        case 17: return Abc_View::createScene();
-        case 18: return Number_View::createScene();
-        case 22: return DisplatyTable::createScene();
+        case 6: return &Rhyme::createScene;
+        case 17: return &Abc_View::createScene;
+        case 18: return &Number_View::createScene;
+        case 22: return &DisplatyTable::createScene;
         default: return nullptr;
     }
 }
 
-bool activityExists(int number) {
-    switch (number) {
-        case 6:
-        case 17:
-        case 18:
-        case 22:
-            return true;
-        default: return false;
-    }
+}  // namespace
+
+engine::RefPtr<engine::Scene> createActivityScene(int number) {
+    // entries 23 to 26 all open the arithmetic quiz, each with its own operation
+    if (number >= 23 && number <= 26) Math_sign = number - 22;
+    SceneFactory factory = factoryFor(number);
+    return factory ? factory() : nullptr;
 }
+
+bool activityExists(int number) { return factoryFor(number) != nullptr; }
