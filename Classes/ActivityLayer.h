@@ -1,8 +1,28 @@
 #pragma once
 
+#include <functional>
+#include <new>
+
 #include "engine/Engine.h"
 
 class Setting_panel;
+
+/// The four handlers a screen binds to its listeners.
+struct ScreenHandlers {
+    std::function<bool(engine::Touch*, engine::Event*)> began;
+    std::function<void(engine::Touch*, engine::Event*)> moved;
+    std::function<void(engine::Touch*, engine::Event*)> ended;
+    std::function<void(engine::KeyCode, engine::Event*)> keyReleased;
+};
+
+/// Registers a swallowing single-touch listener and a key-released listener at `screen`'s
+/// scene-graph priority (they live and die with it) and hands both back for later toggling.
+void registerScreenListeners(engine::Node* screen, ScreenHandlers handlers,
+                             engine::RefPtr<engine::EventListenerTouchOneByOne>& touchOut,
+                             engine::RefPtr<engine::EventListenerKeyboard>& keyOut);
+
+/// The touch converted as every screen does: the touch's design location in `screen`'s space.
+engine::Vec2 touchInNodeSpace(engine::Touch* touch, const engine::Node* screen);
 
 /// The skeleton every activity screen shares: the settings overlay on top at z 5000, a swallowing
 /// single-touch listener and a key listener bound to the handlers below, the last touch point in

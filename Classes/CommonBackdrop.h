@@ -13,3 +13,11 @@ extern const engine::Vec2 kDecorationHomes[11];
 /// Adds a board: a plain child layer at the origin holding the toy phone "phone.png" at
 /// (386.5, 505.51) and `screenImage` at (382.5, 540.95). Returns the board.
 engine::Layer* addPhoneBoard(engine::Node* parent, const std::string& screenImage, int z = 0);
+
+/// Adds the menu screens' backdrop to `layer` at z 0: "playareabg.png" centred at scale 1 and
+/// eleven rocking, twinkling "particle.png" sparkles at the decoration homes. Returns the
+/// background sprite (the menu's busy flag).
+engine::Sprite* addMenuBackdrop(engine::Node* layer);
+
+/// Restarts "music_game.mp3" when an activity had replaced it (and clears IsBgChange).
+void restoreGameMusic();
