@@ -3,8 +3,13 @@
 #include "Globals.h"
 
 // Each activity's header goes here as it is built.
+#include "ABCDSequence.h"
 #include "Abc_View.h"
+#include "CountObject.h"
 #include "DisplatyTable.h"
+#include "MachingAbcd.h"
+#include "Math_View.h"
+#include "NumberToWord.h"
 #include "Number_View.h"
 #include "Rhyme.h"
 
@@ -20,7 +25,12 @@ SceneFactory factoryFor(int number) {
         case 6: return &Rhyme::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
+        case 19: return &CountObject::createScene;
+        case 21: return &MachingAbcd::createScene;
         case 22: return &DisplatyTable::createScene;
+        case 23: case 24: case 25: case 26: return &Math_View::createScene;
+        case 27: return &NumberToWord::createScene;
+        case 28: return &ABCDSequence::createScene;
         default: return nullptr;
     }
 }
