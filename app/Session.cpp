@@ -1,0 +1,409 @@
+#include "Session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "Recorder.h"
+#include "StateDump.h"
+#include "engine/Engine.h"
+#include "engine/SdlAudio.h"
+#include "engine/SdlWindow.h"
+#if __has_include("engine/SdlRenderer.h")
+#include "engine/SdlRenderer.h"
+#define TIARA_HAVE_SDL_RENDERER 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace tiara {
+
+namespace {
+
+// Longest real time one loop turn may hand the director: after a stall (a debugger, a slow
+// disk) the game skips ahead a little instead of racing through seconds of steps.
+constexpr double kMaxRealTimeStepSec = 0.25;
+
+void fail(const std::string& message) { std::fprintf(stderr, "tiara: %s\n", message.c_str()); }
+
+bool readFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream s;
+    s << f.rdbuf();
+    out = s.str();
+    return !f.bad();
+}
+
+enum class Phase { Down, Move, Up };
+
+}  // namespace
+
+struct Session::Impl {
+    Options options;
+    std::vector<ScriptCommand> script;
+
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::function<void()> present;
+    InputRecorder recorder;
+    std::uint64_t startFrame = 0;
+    bool quit = false;
+    bool touchDown = false;
+    int failures = 0;
+    double paceStart = 0;
+    std::uint64_t pacedSteps = 0;
+
+    static engine::Director& director() { return engine::Director::instance(); }
+    std::uint64_t frame() const { return director().getTotalFrames() - startFrame; }
+    bool recording() const { return !options.recordFile.empty(); }
+    bool ended() const { return quit || director().hasEnded(); }
+
+    bool setUp(const ApplicationFactory& makeApp);
+    void installRenderer();
+    void tearDown();
+
+    void touch(Phase phase, engine::Vec2 design);
+    void backKey();
+
+    void step();
+    void handleWindowEvents(bool acceptInput);
+
+    bool ensureOutDir();
+    void shot(const std::string& name);
+    void dump(const std::string& name);
+
+    void runScript();
+    void runInteractive();
+};
+
+// ---- set-up ------------------------------------------------------------------------------------
+
+bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
+    if (options.headless) {
+        // a real OpenGL context without a display, and a mixer that plays into nothing
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    std::uint32_t seed = 0;
+    bool seeded = false;
+    if (options.seed) {
+        seed = *options.seed;
+        seeded = true;
+    } else if (recording()) {
+        // a recording only replays exactly with the same random draws: fix a seed and note it
+        seed = std::random_device{}();
+        seeded = true;
+    }
+    if (seeded) {
+        engine::random::setSource(engine::random::makeSeededSource(seed));
+        engine::random::reseedShuffle(seed);
+    }
+    if (recording()) {
+        recorder.setHeader({"recorded by tiara; replay with:",
+                            "  tiara --headless --seed " + std::to_string(seed) + " --script " +
+                                fs::path(options.recordFile).filename().string()});
+    }
+
+    auto& files = engine::FileUtils::instance();
+    files.setWritablePath(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
+    if (!options.assetsDir.empty()) {
+        std::vector<std::string> roots{options.assetsDir};
+        for (const auto& r : files.assetRoots()) roots.push_back(r);
+        files.setAssetRoots(std::move(roots));
+    }
+    engine::KeyValueStore::resetInstance(files.writablePath() + "settings.json");
+
+    std::unique_ptr<engine::AudioService> sound;
+    if (!options.mute) sound = std::make_unique<engine::SdlAudio>();
+    engine::setAudio(std::make_unique<engine::RecordingAudio>(std::move(sound)));
+
+    app = makeApp();
+    if (!app) {
+        fail("no application to run");
+        return false;
+    }
+    app->initGLContextAttrs();
+
+    engine::SdlWindow::Config wc;
+    wc.headless = options.headless;
+    wc.fullscreen = options.fullscreen;
+    window = engine::SdlWindow::open(wc);
+    if (!window) {
+        fail("cannot open a window (see the log above)");
+        return false;
+    }
+    director().setFrameSize(window->size());
+    installRenderer();
+
+    if (!app->applicationDidFinishLaunching()) {
+        fail("the game did not start");
+        return false;
+    }
+    startFrame = director().getTotalFrames();
+    return true;
+}
+
+void Session::Impl::installRenderer() {
+#ifdef TIARA_HAVE_SDL_RENDERER
+    auto renderer = engine::SdlRenderer::create(window->sdlWindow());
+    if (renderer) {
+        auto* r = renderer.get();
+        director().setRenderer(std::move(renderer));
+        present = [r] { r->present(); };
+    } else {
+        engine::log::warn("no SDL renderer; nothing will be drawn");
+        director().setRenderer(std::make_unique<engine::NullRenderer>());
+    }
+#else
+    director().setRenderer(std::make_unique<engine::NullRenderer>());
+#endif
+    director().setFrameHook([this] {
+        if (present && !options.headless) present();
+    });
+}
+
+void Session::Impl::tearDown() {
+    if (recording()) {
+        if (!recorder.save(options.recordFile, frame(), director().getAnimationInterval())) {
+            fail("cannot write the recording " + options.recordFile);
+            ++failures;
+        }
+    }
+    auto& d = director();
+    d.setFrameHook({});
+    // the scene's nodes let go of their textures first, then the renderer that backs them goes
+    d.reset();
+    app.reset();
+    engine::TextureCache::instance().removeAllTextures();
+    present = nullptr;
+    d.setRenderer(std::make_unique<engine::NullRenderer>());
+    d.startAnimation();
+    engine::setAudio(std::make_unique<engine::RecordingAudio>());
+    window.reset();
+    engine::random::setSource(nullptr);
+    engine::random::reseedShuffle();
+    setGlobalsProvider({});
+}
+
+// ---- input -------------------------------------------------------------------------------------
+
+void Session::Impl::touch(Phase phase, engine::Vec2 design) {
+    auto& d = director();
+    // one touch at a time: a stray move or up without a down means nothing
+    if (phase == Phase::Down && touchDown) return;
+    if (phase != Phase::Down && !touchDown) return;
+    const engine::Vec2 view = d.convertToUI(design);
+    switch (phase) {
+        case Phase::Down:
+            touchDown = true;
+            if (recording()) recorder.down(frame(), design);
+            d.handleTouchBegan(0, view);
+            break;
+        case Phase::Move:
+            if (recording()) recorder.move(frame(), design);
+            d.handleTouchMoved(0, view);
+            break;
+        case Phase::Up:
+            touchDown = false;
+            if (recording()) recorder.up(frame(), design);
+            d.handleTouchEnded(0, view);
+            break;
+    }
+}
+
+void Session::Impl::backKey() {
+    if (recording()) recorder.keyBack(frame());
+    director().handleKeyReleased(engine::KeyCode::Back);
+}
+
+void Session::Impl::handleWindowEvents(bool acceptInput) {
+    using T = engine::WindowEvent::Type;
+    for (const auto& e : window->poll()) {
+        switch (e.type) {
+            case T::Quit: quit = true; break;
+            case T::Resized: director().setFrameSize(window->size()); break;
+            case T::Background: app->applicationDidEnterBackground(); break;
+            case T::Foreground: app->applicationWillEnterForeground(); break;
+            case T::BackKey: if (acceptInput) backKey(); break;
+            case T::TouchDown:
+            case T::TouchMove:
+            case T::TouchUp: {
+                if (!acceptInput) break;
+                const engine::Vec2 design = director().convertToGL(e.point);
+                touch(e.type == T::TouchDown ? Phase::Down : e.type == T::TouchMove ? Phase::Move : Phase::Up,
+                      design);
+                break;
+            }
+        }
+    }
+}
+
+// ---- time --------------------------------------------------------------------------------------
+
+void Session::Impl::step() {
+    director().step();
+    if (options.headless) return;
+    // a script shown in a window plays at the game's own pace
+    ++pacedSteps;
+    const double due = paceStart + double(pacedSteps) * director().getAnimationInterval();
+    engine::SdlWindow::sleep(due - engine::SdlWindow::now());
+    handleWindowEvents(false);
+}
+
+// ---- output ------------------------------------------------------------------------------------
+
+bool Session::Impl::ensureOutDir() {
+    std::error_code ec;
+    fs::create_directories(options.outDir, ec);
+    if (ec) {
+        fail("cannot create the out folder " + options.outDir + ": " + ec.message());
+        ++failures;
+        return false;
+    }
+    return true;
+}
+
+void Session::Impl::shot(const std::string& name) {
+    if (!ensureOutDir()) return;
+    auto& d = director();
+    auto& r = d.getRenderer();
+    const engine::Size design = d.getWinSize();
+    auto target = engine::Texture::createTarget(int(design.width), int(design.height));
+    r.beginTarget(target.get());
+    r.clearTarget(engine::Color4F{0, 0, 0, 1});
+    d.drawScene(r);
+    r.endTarget();
+    engine::Image image = r.readTarget(target.get());
+    const std::string path = (fs::path(options.outDir) / (name + ".png")).string();
+    if (image.empty() || !image.savePng(path)) {
+        fail("cannot write the shot " + path);
+        ++failures;
+    }
+}
+
+void Session::Impl::dump(const std::string& name) {
+    if (!ensureOutDir()) return;
+    const std::string path = (fs::path(options.outDir) / (name + ".json")).string();
+    if (!writeStateDump(path)) {
+        fail("cannot write the dump " + path);
+        ++failures;
+    }
+}
+
+// ---- the two ways to run -----------------------------------------------------------------------
+
+void Session::Impl::runScript() {
+    using K = ScriptCommand::Kind;
+    paceStart = engine::SdlWindow::now();
+    const double dt = director().getAnimationInterval();
+    for (const auto& c : script) {
+        if (ended()) break;
+        switch (c.kind) {
+            case K::Wait:
+                for (long long i = stepsFor(c.seconds, dt); i > 0 && !ended(); --i) step();
+                break;
+            case K::Tap:
+                touch(Phase::Down, c.from);
+                step();
+                touch(Phase::Up, c.from);
+                break;
+            case K::Down: touch(Phase::Down, c.from); break;
+            case K::Move: touch(Phase::Move, c.from); break;
+            case K::Up: touch(Phase::Up, c.from); break;
+            case K::Drag: {
+                touch(Phase::Down, c.from);
+                const long long n = stepsFor(c.seconds, dt);
+                for (long long i = 1; i <= n && !ended(); ++i) {
+                    step();
+                    const float t = float(double(i) / double(n));
+                    touch(Phase::Move, c.from + (c.to - c.from) * t);
+                }
+                touch(Phase::Up, c.to);
+                break;
+            }
+            case K::KeyBack: backKey(); break;
+            case K::Shot: shot(c.name); break;
+            case K::Dump: dump(c.name); break;
+            case K::Quit: quit = true; break;
+        }
+    }
+}
+
+void Session::Impl::runInteractive() {
+    auto& d = director();
+    double last = engine::SdlWindow::now();
+    while (!ended()) {
+        const double turnStart = engine::SdlWindow::now();
+        handleWindowEvents(true);
+        if (ended()) break;
+        if (options.headless) {
+            d.step();
+            continue;
+        }
+        const double now = engine::SdlWindow::now();
+        const double elapsed = std::min(now - last, kMaxRealTimeStepSec);
+        last = now;
+        d.advanceRealTime(elapsed);
+        const double spare = d.getAnimationInterval() - (engine::SdlWindow::now() - turnStart);
+        engine::SdlWindow::sleep(spare);
+    }
+}
+
+// ---- Session -----------------------------------------------------------------------------------
+
+Session::Session(Options options, std::vector<ScriptCommand> script) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->script = std::move(script);
+}
+
+Session::~Session() = default;
+
+int Session::run(const ApplicationFactory& makeApp) {
+    auto& m = *impl_;
+    if (!m.setUp(makeApp)) {
+        m.tearDown();
+        return 1;
+    }
+    if (!m.options.scriptFile.empty()) m.runScript(); else m.runInteractive();
+    m.tearDown();
+    return m.failures > 0 ? 1 : 0;
+}
+
+int runTiara(const std::vector<std::string>& args, const ApplicationFactory& makeApp) {
+    OptionsResult parsed = parseOptions(args);
+    if (!parsed.ok()) {
+        fail(parsed.error + " (see tiara --help)");
+        return 2;
+    }
+    Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    std::vector<ScriptCommand> commands;
+    if (!o.scriptFile.empty()) {
+        std::string text;
+        if (!readFile(o.scriptFile, text)) {
+            fail("cannot read the script " + o.scriptFile);
+            return 2;
+        }
+        ScriptResult script = parseScript(text);
+        if (!script.ok()) {
+            fail(o.scriptFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
+            return 2;
+        }
+        commands = std::move(script.commands);
+    }
+    Session session(std::move(o), std::move(commands));
+    return session.run(makeApp);
+}
+
+}  // namespace tiara

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+
+namespace engine {
+
+/// The audio service on SDL2_mixer: one streamed music track and effects decoded once, cached by
+/// file name and mixed on at least 32 channels. When no audio device can be opened it logs one
+/// line and goes on silently, still handing out effect ids.
+class SdlAudio final : public AudioService {
+public:
+    /// Opens the audio device (SDL_AUDIODRIVER=dummy gives a silent one for headless runs).
+    SdlAudio();
+    /// Stops everything, frees the cached sounds and closes the device.
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    /// 0..1 (clamped), kept when the track changes.
+    void setBackgroundMusicVolume(float volume) override;
+    [[nodiscard]] float backgroundMusicVolume() const override;
+    [[nodiscard]] bool isBackgroundMusicPlaying() const override;
+
+    /// Plays a cached effect (decoding it on first use); the id is unique for the whole process.
+    /// Pitch is not supported by the mixer and is ignored; pan -1..1 and gain 0..1 are applied.
+    std::uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                             float pan = 0.0f, float gain = 1.0f) override;
+    /// Stops the effect of that id if it still plays; an older id never stops a newer sound.
+    void stopEffect(std::uint32_t id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    /// 0..1 (clamped), applied to the effects playing now and to later ones.
+    void setEffectsVolume(float volume) override;
+    [[nodiscard]] float effectsVolume() const override;
+    void preloadEffect(const std::string& file) override;
+
+    /// Whether an audio device is open (false: every call is silent).
+    [[nodiscard]] bool isOpen() const;
+    /// Whether the effect of that id is playing (or paused) right now.
+    [[nodiscard]] bool isEffectPlaying(std::uint32_t id) const;
+    /// Number of mixer channels allocated.
+    [[nodiscard]] int channelCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+/// What the window tells the app loop. Points are window coordinates (origin top left), the
+/// same units as size(), so they go straight to Director::handleTouch*.
+struct WindowEvent {
+    enum class Type { TouchDown, TouchMove, TouchUp, BackKey, Background, Foreground, Resized, Quit };
+    Type type = Type::Quit;
+    Vec2 point;
+};
+
+/// The game's window on SDL: portrait, resizable, OpenGL-capable; under SDL_VIDEODRIVER=offscreen
+/// it has no display but still a real OpenGL context. Mouse and touch screen become one touch
+/// at a time; Escape, Backspace and the Android back key become the back key on release.
+class SdlWindow {
+public:
+    struct Config {
+        std::string title = "Tiara";
+        /// Fixed 768 x 1024 and no focus events (headless runs must not pause themselves).
+        bool headless = false;
+        bool fullscreen = false;
+    };
+    /// Opens a window: about three quarters of the screen's height, aspect 3:4 (headless:
+    /// 768 x 1024). nullptr, with one log line, when no window can be had.
+    static std::unique_ptr<SdlWindow> open(const Config& config);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Size in window coordinates (the frame size the director maps touches from).
+    [[nodiscard]] Size size() const;
+    /// Size of the drawable area in pixels (larger than size() on high-density screens).
+    [[nodiscard]] Size pixelSize() const;
+    /// Events since the last call, in order.
+    std::vector<WindowEvent> poll();
+    /// The SDL window, for the renderer.
+    [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
+
+    /// Seconds on a monotonic clock.
+    static double now();
+    /// Sleeps about that long (nothing for 0 or less).
+    static void sleep(double seconds);
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    bool headless_ = false;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    long long finger_ = 0;
+    bool background_ = false;
+};
+
+}  // namespace engine

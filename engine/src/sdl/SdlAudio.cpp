@@ -1,0 +1,263 @@
+#include "engine/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinChannels = 32;
+constexpr int kMaxChannels = 256;
+
+// Ids stay unique across every service the process ever makes, so a stale id held by a screen
+// can never name a sound of a later service either.
+std::atomic<std::uint32_t> gNextEffectId{1};
+
+std::uint32_t takeEffectId() {
+    std::uint32_t id = gNextEffectId.fetch_add(1);
+    // 2^32 plays is beyond any session, but never hand out 0 even then
+    if (id == 0) id = gNextEffectId.fetch_add(1);
+    return id;
+}
+
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+int mixVolume(float v) { return int(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+
+// Number of services alive: the last one closes the mixer's codecs.
+int gInstances = 0;
+
+}  // namespace
+
+struct SdlAudio::Impl {
+    bool open = false;
+    bool sdlAudioInit = false;
+
+    // effects
+    std::map<std::string, Mix_Chunk*> chunks;   // nullptr: could not be decoded (logged once)
+    std::set<std::string> reportedMissing;
+    std::vector<std::uint32_t> channelIds;      // id of the sound last started on each channel
+    std::vector<float> channelGain;
+    float effectsVolume = 1.0f;
+
+    // music
+    Mix_Music* music = nullptr;
+    std::string musicFile;
+    std::set<std::string> reportedBadMusic;
+    bool musicPlaying = false, musicPaused = false;
+    float musicVolume = 1.0f;
+
+    void resizeChannels(int n) {
+        int got = Mix_AllocateChannels(n);
+        channelIds.resize(std::size_t(got), 0);
+        channelGain.resize(std::size_t(got), 1.0f);
+    }
+
+    Mix_Chunk* chunkFor(const std::string& file) {
+        if (auto it = chunks.find(file); it != chunks.end()) return it->second;
+        std::string path = FileUtils::instance().fullPathFor(file);
+        Mix_Chunk* chunk = nullptr;
+        if (path.empty()) {
+            if (reportedMissing.insert(file).second) log::warn("audio: sound file not found: " + file);
+        } else if (open) {
+            chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            if (!chunk) log::warn("audio: cannot decode sound " + file + ": " + Mix_GetError());
+        } else {
+            // no device: nothing to decode into; stay quiet and try again if a device ever opens
+            return nullptr;
+        }
+        chunks[file] = chunk;
+        return chunk;
+    }
+
+    int channelOf(std::uint32_t id) const {
+        if (id == 0 || !open) return -1;
+        for (std::size_t ch = 0; ch < channelIds.size(); ++ch)
+            if (channelIds[ch] == id) return Mix_Playing(int(ch)) ? int(ch) : -1;
+        return -1;
+    }
+
+    void freeMusic() {
+        if (music) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music);
+            music = nullptr;
+        }
+    }
+};
+
+SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+    ++gInstances;
+    auto& m = *impl_;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::warn(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
+        return;
+    }
+    m.sdlAudioInit = true;
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log::warn(std::string("audio: no sound device, playing silently (") + Mix_GetError() + ")");
+        return;
+    }
+    m.open = true;
+    m.resizeChannels(kMinChannels);
+    Mix_VolumeMusic(mixVolume(m.musicVolume));
+}
+
+SdlAudio::~SdlAudio() {
+    auto& m = *impl_;
+    if (m.open) {
+        Mix_HaltChannel(-1);
+        m.freeMusic();
+        for (auto& [name, chunk] : m.chunks)
+            if (chunk) Mix_FreeChunk(chunk);
+        m.chunks.clear();
+        Mix_CloseAudio();
+    }
+    if (--gInstances == 0 && m.sdlAudioInit) Mix_Quit();
+    if (m.sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::isOpen() const { return impl_->open; }
+int SdlAudio::channelCount() const { return int(impl_->channelIds.size()); }
+
+// ---- music ------------------------------------------------------------------------------------
+
+void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    auto& m = *impl_;
+    m.freeMusic();
+    m.musicPlaying = m.musicPaused = false;
+    m.musicFile.clear();
+    std::string path = FileUtils::instance().fullPathFor(file);
+    if (path.empty()) {
+        if (m.reportedBadMusic.insert(file).second) log::warn("audio: music file not found: " + file);
+        return;
+    }
+    m.musicFile = file;
+    if (!m.open) {
+        // silent service: keep the state the game can ask about
+        m.musicPlaying = true;
+        return;
+    }
+    m.music = Mix_LoadMUS(path.c_str());
+    if (!m.music) {
+        if (m.reportedBadMusic.insert(file).second)
+            log::warn("audio: cannot decode music " + file + ": " + Mix_GetError());
+        m.musicFile.clear();
+        return;
+    }
+    Mix_VolumeMusic(mixVolume(m.musicVolume));
+    if (Mix_PlayMusic(m.music, loop ? -1 : 1) != 0) {
+        log::warn("audio: cannot play music " + file + ": " + Mix_GetError());
+        return;
+    }
+    m.musicPlaying = true;
+}
+
+void SdlAudio::stopBackgroundMusic() {
+    auto& m = *impl_;
+    m.freeMusic();
+    m.musicPlaying = m.musicPaused = false;
+    m.musicFile.clear();
+}
+
+void SdlAudio::pauseBackgroundMusic() {
+    auto& m = *impl_;
+    if (!m.musicPlaying) return;
+    if (m.open) Mix_PauseMusic();
+    m.musicPaused = true;
+}
+
+void SdlAudio::resumeBackgroundMusic() {
+    auto& m = *impl_;
+    if (!m.musicPlaying) return;
+    if (m.open) Mix_ResumeMusic();
+    m.musicPaused = false;
+}
+
+void SdlAudio::setBackgroundMusicVolume(float volume) {
+    auto& m = *impl_;
+    m.musicVolume = clamp01(volume);
+    if (m.open) Mix_VolumeMusic(mixVolume(m.musicVolume));
+}
+
+float SdlAudio::backgroundMusicVolume() const { return impl_->musicVolume; }
+
+bool SdlAudio::isBackgroundMusicPlaying() const {
+    const auto& m = *impl_;
+    if (!m.musicPlaying || m.musicPaused) return false;
+    // a track played once ends by itself
+    return !m.open || Mix_PlayingMusic() != 0;
+}
+
+// ---- effects ----------------------------------------------------------------------------------
+
+std::uint32_t SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                                   float gain) {
+    auto& m = *impl_;
+    const std::uint32_t id = takeEffectId();
+    Mix_Chunk* chunk = m.chunkFor(file);
+    if (!chunk || !m.open) return id;
+
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 && m.channelIds.size() < std::size_t(kMaxChannels)) {
+        // every channel busy: grow rather than drop the sound
+        m.resizeChannels(std::min(kMaxChannels, int(m.channelIds.size()) * 2));
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (ch < 0) {
+        log::warn("audio: no free channel for " + file);
+        return id;
+    }
+    m.channelIds[std::size_t(ch)] = id;
+    m.channelGain[std::size_t(ch)] = clamp01(gain);
+    Mix_Volume(ch, mixVolume(m.effectsVolume * m.channelGain[std::size_t(ch)]));
+    const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const auto left = std::uint8_t(std::lround(255 * std::min(1.0f, 1.0f - p)));
+    const auto right = std::uint8_t(std::lround(255 * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(ch, left, right);
+    return id;
+}
+
+void SdlAudio::stopEffect(std::uint32_t id) {
+    int ch = impl_->channelOf(id);
+    if (ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlAudio::stopAllEffects() {
+    if (impl_->open) Mix_HaltChannel(-1);
+}
+
+void SdlAudio::pauseAllEffects() {
+    if (impl_->open) Mix_Pause(-1);
+}
+
+void SdlAudio::resumeAllEffects() {
+    if (impl_->open) Mix_Resume(-1);
+}
+
+void SdlAudio::setEffectsVolume(float volume) {
+    auto& m = *impl_;
+    m.effectsVolume = clamp01(volume);
+    if (!m.open) return;
+    for (std::size_t ch = 0; ch < m.channelIds.size(); ++ch)
+        Mix_Volume(int(ch), mixVolume(m.effectsVolume * m.channelGain[ch]));
+}
+
+float SdlAudio::effectsVolume() const { return impl_->effectsVolume; }
+
+void SdlAudio::preloadEffect(const std::string& file) { impl_->chunkFor(file); }
+
+bool SdlAudio::isEffectPlaying(std::uint32_t id) const { return impl_->channelOf(id) >= 0; }
+
+}  // namespace engine

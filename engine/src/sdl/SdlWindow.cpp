@@ -1,0 +1,162 @@
+#include "engine/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error(std::string("window: cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    int w = 768, h = 1024;
+    if (!config.headless) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+            h = std::max(320, int(std::lround(usable.h * 0.75)));
+            w = int(std::lround(h * 0.75));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen && !config.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        log::error(std::string("window: cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // touches arrive as finger events; SDL's mouse copies of them would double every touch
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::unique_ptr<SdlWindow> out(new SdlWindow());
+    out->window_ = window;
+    out->headless_ = config.headless;
+    return out;
+}
+
+SdlWindow::~SdlWindow() {
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Size SdlWindow::size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+Size SdlWindow::pixelSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+std::vector<WindowEvent> SdlWindow::poll() {
+    using T = WindowEvent::Type;
+    std::vector<WindowEvent> out;
+    const Uint32 myId = SDL_GetWindowID(window_);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.push_back({T::Quit, {}});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.windowID != myId || mouseDown_ || fingerDown_) break;
+                mouseDown_ = true;
+                out.push_back({T::TouchDown, {float(e.button.x), float(e.button.y)}});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                out.push_back({T::TouchMove, {float(e.motion.x), float(e.motion.y)}});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                out.push_back({T::TouchUp, {float(e.button.x), float(e.button.y)}});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Size s = size();
+                Vec2 p{e.tfinger.x * s.width, e.tfinger.y * s.height};
+                // one finger at a time: the first one down owns the touch until it lifts
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerDown_ || mouseDown_) break;
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                    out.push_back({T::TouchDown, p});
+                } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                    if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                    out.push_back({e.type == SDL_FINGERUP ? T::TouchUp : T::TouchMove, p});
+                }
+                break;
+            }
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                    e.key.keysym.sym == SDLK_AC_BACK)
+                    out.push_back({T::BackKey, {}});
+                break;
+            case SDL_WINDOWEVENT: {
+                if (e.window.windowID != myId) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        out.push_back({T::Resized, {}});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!headless_ && !background_) {
+                            background_ = true;
+                            out.push_back({T::Background, {}});
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (!headless_ && background_) {
+                            background_ = false;
+                            out.push_back({T::Foreground, {}});
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!headless_ && !background_) {
+                    background_ = true;
+                    out.push_back({T::Background, {}});
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (!headless_ && background_) {
+                    background_ = false;
+                    out.push_back({T::Foreground, {}});
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+double SdlWindow::now() {
+    static const double freq = double(SDL_GetPerformanceFrequency());
+    return double(SDL_GetPerformanceCounter()) / freq;
+}
+
+void SdlWindow::sleep(double seconds) {
+    if (seconds <= 0) return;
+    SDL_Delay(Uint32(std::lround(seconds * 1000)));
+}
+
+}  // namespace engine
