@@ -7,7 +7,8 @@
 
 namespace engine {
 
-/// Line segments of a radius (drawn as capsules) and filled dots, in node space.
+/// Line segments of a radius (drawn as capsules), filled dots and rectangles, in node space.
+/// Colours are straight alpha; the node draws them premultiplied.
 class DrawNode : public Node {
 public:
     static RefPtr<DrawNode> create();
@@ -24,8 +25,15 @@ public:
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
     [[nodiscard]] const char* typeName() const override { return "DrawNode"; }
 
+    /// Filled rectangles (corners in node space).
+    struct RectFill { Vec2 a, b; Color4F color; };
+    [[nodiscard]] const std::vector<RectFill>& rects() const { return rects_; }
+    /// The box holding everything drawn, in node space (empty when nothing is).
+    [[nodiscard]] Rect localBounds() const;
+
 private:
     std::vector<Segment> segments_;
+    std::vector<RectFill> rects_;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
 };
 

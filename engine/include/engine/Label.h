@@ -12,6 +12,8 @@ namespace engine {
 /// per-letter tints. Content size comes from the font's real metrics.
 class Label : public Node {
 public:
+    /// An empty label anchored at its centre (use createWithTTF).
+    Label();
     /// A label; a missing font logs one line and falls back to a built-in font so text still shows.
     static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize);
 

@@ -68,10 +68,14 @@ public:
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
     [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
+    /// The description file this system came from ("" when it failed to load).
+    [[nodiscard]] const std::string& getPlistFile() const { return plistFile_; }
+    [[nodiscard]] Texture* getTexture() const { return texture_.get(); }
 
 private:
     void emit();
     ParticleDescription desc_;
+    std::string plistFile_;
     RefPtr<Texture> texture_;
     std::vector<Particle> particles_;
     float elapsed_ = 0, emitCounter_ = 0;

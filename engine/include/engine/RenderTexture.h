@@ -11,9 +11,13 @@ namespace engine {
 /// A picture the game paints into. Between begin() and end(), visit() on any node draws it into
 /// the texture with the node's own transform (its parent's is ignored), in the texture's pixels,
 /// origin bottom left, with the node's own blend function. Its sprite shows the texture upright;
-/// the content is premultiplied.
+/// the content is premultiplied. The texture's rows are stored bottom-up (see Texture), so a new
+/// sprite made from getTexture() must be flipped vertically to show upright.
 class RenderTexture : public Node {
 public:
+    /// An empty picture node (use create); anchored at its centre.
+    RenderTexture();
+    ~RenderTexture() override;
     static RefPtr<RenderTexture> create(int width, int height);
 
     /// Starts drawing into the texture; commands are drawn at once through the current renderer.
@@ -36,6 +40,8 @@ public:
     bool saveToFile(const std::string& fileName, std::function<void(bool ok, const std::string& fullPath)> done = {});
 
     void visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) override;
+    /// Draws its sprite (the picture, upright) over the node's content rectangle.
+    void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
     [[nodiscard]] const char* typeName() const override { return "RenderTexture"; }
 
 private:

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ScrollView;
+
 /// Phases of a widget touch.
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 
@@ -38,12 +40,19 @@ public:
 
     /// Whether a point in world space lies on the button (and on every clipping ancestor).
     [[nodiscard]] bool hitTest(Vec2 world) const;
+    /// Draws the button's image (tinted by the button's colour) under its children.
+    void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
 
 private:
+    void registerListener();
     RefPtr<Sprite> image_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     Callback callback_;
     bool enabled_ = true, touchEnabled_ = true, highlighted_ = false;
+    /// A touch is held on the button and was not taken over by a scroll.
+    bool pressed_ = false;
+    /// The scroll view that hears this touch too (kept alive while the touch lasts).
+    RefPtr<ScrollView> scrollOwner_;
 };
 
 enum class ScrollDirection { Vertical, Horizontal };
@@ -95,8 +104,22 @@ public:
     [[nodiscard]] const char* typeName() const override { return "ScrollView"; }
     /// The window in world space.
     [[nodiscard]] Rect worldViewRect() const;
+    /// Whether a drag is scrolling the view right now.
+    [[nodiscard]] bool isDragging() const { return dragging_; }
+
+    /// A child button's touch, forwarded so that a drag can take it over.
+    void childTouchBegan(Touch* touch);
+    /// Returns true once the touch has turned into scrolling (the button then cancels its press).
+    bool childTouchMoved(Touch* touch);
+    void childTouchEnded(Touch* touch);
+    /// A drag past this many units in the scroll direction turns into scrolling.
+    static constexpr float kDragThreshold = 8.0f;
 
 private:
+    void dragBegan(Vec2 location);
+    bool dragMoved(Touch* touch);
+    void dragEnded();
+    void registerListener();
     void startAutoScroll(Vec2 target, float timeSec, bool attenuated);
     Vec2 clampInner(Vec2 p) const;
     RefPtr<Layer> inner_;
@@ -128,6 +151,8 @@ public:
     /// The item's box in world space.
     [[nodiscard]] Rect worldRect() const;
     [[nodiscard]] const char* typeName() const override { return "MenuItemImage"; }
+    /// Draws the selected image while selected (when there is one), else the normal image.
+    void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
 
 private:
     RefPtr<Sprite> normal_, selected_;
@@ -148,6 +173,7 @@ public:
     [[nodiscard]] const char* typeName() const override { return "Menu"; }
 
 private:
+    void registerListener();
     MenuItemImage* itemAt(Vec2 world) const;
     RefPtr<EventListenerTouchOneByOne> listener_;
     RefPtr<MenuItemImage> active_;

@@ -1,0 +1,115 @@
+#include "engine/Label.h"
+
+#include "DrawUtil.h"
+#include "FontRaster.h"
+
+namespace engine {
+namespace {
+
+int utf8Length(const std::string& s) {
+    int n = 0;
+    for (unsigned char ch : s) {
+        if ((ch & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize) {
+    auto l = make<Label>();
+    l->init();
+    l->fontFile_ = fontFile;
+    l->fontSize_ = fontSize > 0 ? fontSize : 1;
+    l->text_ = text;
+    l->relayout();
+    return l;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setTextColor(Color4B c) {
+    if (c == textColor_) return;
+    textColor_ = c;
+    textureDirty_ = true;
+}
+
+void Label::enableOutline(Color4B c, int widthPx) {
+    widthPx = widthPx > 0 ? widthPx : 0;
+    if (c == outlineColor_ && widthPx == outlineWidth_) return;
+    const bool sizeChanges = widthPx != outlineWidth_;
+    outlineColor_ = c;
+    outlineWidth_ = widthPx;
+    if (sizeChanges) {
+        relayout();
+    } else {
+        textureDirty_ = true;
+    }
+}
+
+int Label::getStringLength() const { return utf8Length(text_); }
+
+void Label::setLetterColor(int index, Color3B c) {
+    if (index < 0 || index >= getStringLength()) return;
+    if (letterColors_.size() <= std::size_t(index)) letterColors_.resize(std::size_t(index) + 1, Color3B::WHITE);
+    if (letterColors_[std::size_t(index)] == c) return;
+    letterColors_[std::size_t(index)] = c;
+    textureDirty_ = true;
+}
+
+Color3B Label::getLetterColor(int index) const {
+    if (index < 0 || std::size_t(index) >= letterColors_.size()) return Color3B::WHITE;
+    return letterColors_[std::size_t(index)];
+}
+
+void Label::relayout() {
+    font::TextStyle style;
+    style.fontFile = fontFile_;
+    style.fontSize = fontSize_;
+    style.outlineWidth = outlineWidth_;
+    setContentSize(font::measure(text_, style));
+    textureDirty_ = true;
+}
+
+Texture* Label::textTexture() {
+    if (textureDirty_) {
+        textureDirty_ = false;
+        font::TextStyle style;
+        style.fontFile = fontFile_;
+        style.fontSize = fontSize_;
+        style.textColor = textColor_;
+        style.outlineColor = outlineColor_;
+        style.outlineWidth = outlineWidth_;
+        const int n = getStringLength();
+        style.letterColors.assign(letterColors_.begin(),
+                                  letterColors_.begin() + std::min<std::ptrdiff_t>(n, std::ptrdiff_t(letterColors_.size())));
+        Image img = font::render(text_, style);
+        if (img.empty()) {
+            texture_.reset();
+        } else if (texture_ && texture_->width() == img.width && texture_->height() == img.height) {
+            texture_->setImage(std::move(img));
+        } else {
+            texture_ = Texture::create(std::move(img));
+        }
+    }
+    return texture_.get();
+}
+
+void Label::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    if (displayedOpacity == 0 || text_.empty()) return;
+    const Size size = getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    if (detail::outsideTarget(r, nodeToWorld, Rect({0, 0}, size))) return;
+    Texture* tex = textTexture();
+    if (!tex) return;
+    detail::drawQuad(r, tex, nodeToWorld, size, {}, detail::vertexColor(getColor(), displayedOpacity),
+                     BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+}  // namespace engine

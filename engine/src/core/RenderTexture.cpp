@@ -1,0 +1,105 @@
+#include "engine/RenderTexture.h"
+
+#include <atomic>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+RenderTexture::RenderTexture() { setAnchorPoint({0.5f, 0.5f}); }
+
+RenderTexture::~RenderTexture() {
+    // a picture left open must not leave the renderer drawing into a texture that is gone
+    while (depth_ > 0) end();
+}
+
+RefPtr<RenderTexture> RenderTexture::create(int width, int height) {
+    auto rt = make<RenderTexture>();
+    rt->init();
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    rt->texture_ = Texture::createTarget(width, height);
+    rt->sprite_ = Sprite::createWithTexture(rt->texture_.get());
+    // the target keeps its rows bottom-up; the sprite turns it upright
+    rt->sprite_->setFlippedY(true);
+    rt->sprite_->setPosition(float(width) / 2, float(height) / 2);
+    rt->setContentSize({float(width), float(height)});
+    return rt;
+}
+
+void RenderTexture::begin() {
+    Director::instance().getRenderer().beginTarget(texture_.get());
+    ++depth_;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    Director::instance().getRenderer().clearTarget({r, g, b, a});
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    Renderer& rend = Director::instance().getRenderer();
+    rend.beginTarget(texture_.get());
+    rend.clearTarget({r, g, b, a});
+    rend.endTarget();
+}
+
+void RenderTexture::drawNode(Node* node) {
+    if (!node) return;
+    if (depth_ == 0) {
+        log::warn("RenderTexture::drawNode outside begin/end; drawing ignored");
+        return;
+    }
+    RefPtr<Node> hold(node);
+    node->visit(Director::instance().getRenderer(), AffineTransform::identity(), 255);
+}
+
+void RenderTexture::end() {
+    if (depth_ == 0) return;
+    --depth_;
+    Director::instance().getRenderer().endTarget();
+}
+
+Image RenderTexture::readPixels() {
+    Image img = Director::instance().getRenderer().readTarget(texture_.get());
+    img.unpremultiply();
+    return img;
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName,
+                               std::function<void(bool ok, const std::string& fullPath)> done) {
+    Image img = readPixels();
+    const std::string& dir = FileUtils::instance().writablePath();
+    const std::string full = (fileName.empty() || fileName.front() == '/') ? fileName : dir + fileName;
+    bool ok = false;
+    if (img.empty()) {
+        log::warn("cannot read the picture to save as " + fileName);
+    } else if (fileName.empty()) {
+        log::warn("cannot save a picture without a file name");
+    } else {
+        ok = img.savePng(full);
+    }
+    if (done) {
+        // the callback comes on a later step, as it would after the GPU has finished the frame
+        static std::atomic<unsigned> serial{0};
+        const std::string key = "RenderTexture.save." + std::to_string(++serial);
+        Director::instance().getScheduler().scheduleOnce(
+            [done = std::move(done), ok, full](float) { done(ok, full); }, nullptr, 0, key);
+    }
+    return !img.empty();
+}
+
+void RenderTexture::visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {
+    if (!isVisible()) return;
+    Node::visit(r, parentToWorld, parentOpacity);
+}
+
+void RenderTexture::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    if (!sprite_ || displayedOpacity == 0) return;
+    sprite_->visit(r, nodeToWorld, displayedOpacity);
+}
+
+}  // namespace engine
