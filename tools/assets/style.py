@@ -428,6 +428,32 @@ def text_image(text: str, font_path: str = FONT_READ, size: int = 60,
     return img
 
 
+def rainbow_text(text: str, font_path: str, size: int, colours: Sequence[Sequence[int]],
+                 outline: Sequence[int] | None = WHITE, outline_width: int = 0,
+                 pad: int = 2, offset: int = 0) -> Image.Image:
+    """Text with each character in the next colour of `colours` (starting at `offset`), on a
+    common baseline, with an optional outline; cropped to the ink plus `pad`."""
+    f = font(font_path, size)
+    sw = outline_width if outline is not None else 0
+    l, t, r, b = f.getbbox(text, stroke_width=sw, anchor="ls")
+    w, h = r - l + 2 * pad, b - t + 2 * pad
+    img = Image.new("RGBA", (max(1, w), max(1, h)), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    ox, oy = pad - l, pad - t
+    xs, x = [], 0.0
+    for ch in text:
+        xs.append(x)
+        x += f.getlength(ch)
+    if sw:
+        for ch, cx in zip(text, xs):
+            d.text((ox + cx, oy), ch, font=f, anchor="ls", fill=tuple(outline) + (255,),
+                   stroke_width=sw, stroke_fill=tuple(outline) + (255,))
+    for i, (ch, cx) in enumerate(zip(text, xs)):
+        col = colours[(i + offset) % len(colours)]
+        d.text((ox + cx, oy), ch, font=f, anchor="ls", fill=tuple(col) + (255,))
+    return img
+
+
 def fit_text(text: str, font_path: str, max_w: int, max_h: int, start: int, **kw) -> Image.Image:
     """text_image at the largest size <= start that fits max_w x max_h."""
     size = start
@@ -591,6 +617,82 @@ def phone_screen(top: Sequence[int] = PINK_LIGHT, bottom: Sequence[int] = PINK,
     cr.line_to(0, h * 0.43)
     cr.close_path()
     cr.set_source_rgba(1, 1, 1, 0.16)
+    cr.fill()
+    return to_image(surf)
+
+
+def sparkle(size: int, core: Sequence[int] = WHITE, glow: Sequence[int] = YELLOW_LIGHT,
+            glow_alpha: float = 0.55) -> Image.Image:
+    """A four-pointed sparkle with a soft glow."""
+    surf, cr = canvas(size, size)
+    c = size / 2
+    g = cairo.RadialGradient(c, c, 0, c, c, c)
+    g.add_color_stop_rgba(0, *rgb(glow, glow_alpha))
+    g.add_color_stop_rgba(1, *rgb(glow, 0))
+    cr.set_source(g)
+    cr.paint()
+    r_out, r_in = c * 0.95, c * 0.16
+    cr.move_to(c, c - r_out)
+    for i in range(4):
+        a_tip = -math.pi / 2 + i * math.pi / 2
+        a_next = a_tip + math.pi / 2
+        mid = a_tip + math.pi / 4
+        cr.curve_to(c + math.cos(mid) * r_in, c + math.sin(mid) * r_in,
+                    c + math.cos(mid) * r_in, c + math.sin(mid) * r_in,
+                    c + math.cos(a_next) * r_out, c + math.sin(a_next) * r_out)
+    cr.close_path()
+    cr.set_source_rgb(*rgb(core))
+    cr.fill()
+    cr.arc(c, c, c * 0.14, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 1, 1, 1)
+    cr.fill()
+    return to_image(surf)
+
+
+def speaker_icon(size: int, color: Sequence[int] = WHITE, waves: int = 2) -> Image.Image:
+    """A loudspeaker with sound waves (sound on/off buttons)."""
+    surf, cr = canvas(size, size)
+    s = size
+    cr.move_to(s * 0.12, s * 0.38)
+    cr.line_to(s * 0.28, s * 0.38)
+    cr.line_to(s * 0.50, s * 0.18)
+    cr.line_to(s * 0.50, s * 0.82)
+    cr.line_to(s * 0.28, s * 0.62)
+    cr.line_to(s * 0.12, s * 0.62)
+    cr.close_path()
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.set_line_width(s * 0.06)
+    cr.set_source_rgb(*rgb(color))
+    cr.fill_preserve()
+    cr.stroke()
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_width(s * 0.075)
+    for k in range(waves):
+        rr = s * (0.16 + 0.15 * k)
+        cr.arc(s * 0.52, s * 0.5, rr, -0.9, 0.9)
+        cr.stroke()
+    return to_image(surf)
+
+
+def note_icon(size: int, color: Sequence[int] = WHITE) -> Image.Image:
+    """Two joined eighth notes (music on/off buttons)."""
+    surf, cr = canvas(size, size)
+    s = size
+    cr.set_source_rgb(*rgb(color))
+    for x in (0.30, 0.72):
+        cr.save()
+        cr.translate(s * (x - 0.08), s * 0.76)
+        cr.scale(s * 0.14, s * 0.10)
+        cr.arc(0, 0, 1, 0, 2 * math.pi)
+        cr.restore()
+        cr.fill()
+        cr.rectangle(s * (x + 0.02), s * 0.22, s * 0.07, s * 0.56)
+        cr.fill()
+    cr.move_to(s * 0.32, s * 0.22)
+    cr.line_to(s * 0.81, s * 0.12)
+    cr.line_to(s * 0.81, s * 0.28)
+    cr.line_to(s * 0.32, s * 0.38)
+    cr.close_path()
     cr.fill()
     return to_image(surf)
 

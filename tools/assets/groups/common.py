@@ -96,39 +96,12 @@ def bgobject():
     S.save_png(S.to_image(surf), "bgobject.png")
 
 
-def sparkle_image(size, core=S.WHITE, glow=S.YELLOW_LIGHT, glow_alpha=0.55):
-    """A four-pointed sparkle with a soft glow."""
-    surf, cr = S.canvas(size, size)
-    c = size / 2
-    g = cairo.RadialGradient(c, c, 0, c, c, c)
-    g.add_color_stop_rgba(0, *S.rgb(glow, glow_alpha))
-    g.add_color_stop_rgba(1, *S.rgb(glow, 0))
-    cr.set_source(g)
-    cr.paint()
-    r_out, r_in = c * 0.95, c * 0.16
-    cr.move_to(c, c - r_out)
-    for i in range(4):
-        a_tip = -math.pi / 2 + i * math.pi / 2
-        a_next = a_tip + math.pi / 2
-        mid = a_tip + math.pi / 4
-        cr.curve_to(c + math.cos(mid) * r_in, c + math.sin(mid) * r_in,
-                    c + math.cos(mid) * r_in, c + math.sin(mid) * r_in,
-                    c + math.cos(a_next) * r_out, c + math.sin(a_next) * r_out)
-    cr.close_path()
-    cr.set_source_rgb(*S.rgb(core))
-    cr.fill()
-    cr.arc(c, c, c * 0.14, 0, 2 * math.pi)
-    cr.set_source_rgba(1, 1, 1, 1)
-    cr.fill()
-    return S.to_image(surf)
-
-
 def particle():
     """"particle.png": the menu's eleven twinkling sparkles (scale 1, at the same places as
     the activities' decorations) and the texture of the "bl.plist" sparkle. 48 x 48: the
     sparkles twinkle in the margins around the menu's tiles; white-gold so that particle
     colours tint it."""
-    S.save_png(sparkle_image(48, S.WHITE, S.YELLOW_LIGHT), "particle.png")
+    S.save_png(S.sparkle(48, S.WHITE, S.YELLOW_LIGHT), "particle.png")
 
 
 # --------------------------------------------------------------------------- phone and screens
@@ -325,13 +298,13 @@ def overlay_buttons():
     n = OVERLAY
     S.save_png(S.glossy_button(n, S.LILAC, gear_icon(56)), "setting.png")
     S.save_png(S.glossy_button(n, S.PINK, grid_icon(48)), "level.png")
-    on = S.glossy_button(n, S.MINT, "speaker-high-volume", icon_scale=0.6)
+    on = S.glossy_button(n, S.MINT, S.speaker_icon(54))
     S.save_png(on, "soundon.png")
     S.save_png(S.slash(S.glossy_button(n, S.mix(S.MINT, (200, 200, 200), 0.5),
-                                       "speaker-high-volume", icon_scale=0.6)), "soundoff.png")
-    S.save_png(S.glossy_button(n, S.YELLOW, "musical-notes", icon_scale=0.58), "musicon.png")
+                                       S.speaker_icon(54))), "soundoff.png")
+    S.save_png(S.glossy_button(n, S.YELLOW, S.note_icon(54)), "musicon.png")
     S.save_png(S.slash(S.glossy_button(n, S.mix(S.YELLOW, (200, 200, 200), 0.5),
-                                       "musical-notes", icon_scale=0.58)), "musicoff.png")
+                                       S.note_icon(54))), "musicoff.png")
     S.save_png(S.glossy_button(n, S.SKY, share_icon(50)), "share.png")
 
 
