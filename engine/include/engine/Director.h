@@ -98,8 +98,11 @@ public:
     ~Director();
 
 private:
+    friend class Transition;
     Director();
     void setNextScene();
+    /// Ends a transition: the old scene leaves, the incoming one becomes the running scene.
+    void finishTransition(Transition* t);
 
     RefPtr<Scene> running_, next_;
     std::unique_ptr<EventDispatcher> dispatcher_;
@@ -133,6 +136,7 @@ protected:
     /// Draws the transition at progress t.
     virtual void drawTransition(Renderer& r, float t) = 0;
     void finish();
+    friend class Director;
     RefPtr<Scene> in_, out_;
     float duration_ = 0;
     double startTime_ = 0;

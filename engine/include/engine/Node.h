@@ -45,6 +45,10 @@ public:
     [[nodiscard]] Vec2 getAnchorPoint() const { return anchor_; }
     void setContentSize(Size s);
     [[nodiscard]] Size getContentSize() const { return contentSize_; }
+    /// When set, `position` is the bottom-left corner of the content (layers); scale and
+    /// rotation still pivot about the anchor point.
+    void setIgnoreAnchorPointForPosition(bool on) { ignoreAnchor_ = on; }
+    [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
     void setScale(float s) { setScaleX(s); setScaleY(s); }
     void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
@@ -152,6 +156,8 @@ public:
     /// Pauses this node's actions and scheduled callbacks (not its children's).
     void pause();
     void resume();
+    /// Whether pause() holds this node's actions and timers.
+    [[nodiscard]] bool isPaused() const { return paused_; }
 
     // ---- scheduling (keyed; a key replaces an earlier callback of the same key) ------------
     using Callback = std::function<void(float dt)>;
@@ -196,6 +202,8 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool cascadeOpacity_ = false;
+    bool paused_ = false;
+    bool ignoreAnchor_ = false;
     std::uint8_t opacity_ = 255;
     Color3B color_;
     int tag_ = -1;

@@ -1,0 +1,248 @@
+#include "engine/Director.h"
+
+#include <cmath>
+
+#include "Internal.h"
+#include "engine/ActionManager.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+namespace {
+Director* g_director = nullptr;
+constexpr Size kDefaultSize{768, 1024};
+// after a stall (a debugger, a slow disk) the game does not race to catch up
+constexpr int kMaxStepsPerAdvance = 8;
+}  // namespace
+
+Director* liveDirector() { return g_director; }
+
+std::uint64_t currentStartStamp() { return g_director ? g_director->getTotalFrames() : 0; }
+
+Director& Director::instance() {
+    static Director d;
+    return d;
+}
+
+Director::Director()
+    : dispatcher_(std::make_unique<EventDispatcher>()),
+      actions_(std::make_unique<ActionManager>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      renderer_(std::make_unique<NullRenderer>()) {
+    g_director = this;
+}
+
+Director::~Director() {
+    reset();
+    g_director = nullptr;
+}
+
+void Director::reset() {
+    RefPtr<Scene> old = std::move(running_);
+    next_.reset();
+    std::vector<RefPtr<Scene>> leaving;
+    if (auto* t = dynamic_cast<Transition*>(old.get())) {
+        leaving.push_back(t->out_);
+        leaving.push_back(t->in_);
+        t->out_.reset();
+        t->in_.reset();
+        t->finished_ = true;
+    }
+    leaving.push_back(old);
+    for (auto& s : leaving) {
+        if (!s) continue;
+        if (s->isRunning()) s->onExit();
+        s->cleanup();
+    }
+    leaving.clear();
+    old.reset();
+    actions_->removeAllActions();
+    scheduler_->unscheduleAll();
+    dispatcher_->removeAllEventListeners();
+    dispatcher_->setEnabled(true);
+    renderer_ = std::make_unique<NullRenderer>();
+    frameHook_ = {};
+    interval_ = 1.0 / 60.0;
+    totalTime_ = accumulator_ = 0;
+    frames_ = 0;
+    stopped_ = ended_ = false;
+    frameSize_ = designSize_ = kDefaultSize;
+}
+
+// ---- scenes ------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (running_ || next_) {
+        replaceScene(scene);
+        return;
+    }
+    if (!scene) {
+        log::error("runWithScene: no scene");
+        return;
+    }
+    next_ = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log::error("replaceScene: no scene; the running one stays");
+        return;
+    }
+    next_ = scene;
+}
+
+Scene* Director::getCurrentOrIncomingScene() const {
+    if (auto* t = dynamic_cast<Transition*>(running_.get()); t && !t->finished_) return t->inScene();
+    return running_.get();
+}
+
+bool Director::isInTransition() const {
+    auto* t = dynamic_cast<Transition*>(running_.get());
+    return t && !t->finished_;
+}
+
+void Director::setNextScene() {
+    if (!next_) return;
+    RefPtr<Scene> incoming = std::move(next_);
+    // a new scene while a transition runs ends that transition first
+    if (auto* t = dynamic_cast<Transition*>(running_.get()); t && !t->finished_) finishTransition(t);
+    RefPtr<Scene> old = running_;
+    if (old == incoming) return;
+    if (auto* trans = dynamic_cast<Transition*>(incoming.get())) {
+        // both scenes live (and run) until the transition ends; input is off meanwhile
+        trans->out_ = old;
+        trans->startTime_ = totalTime_;
+        trans->finished_ = false;
+        running_ = incoming;
+        dispatcher_->setEnabled(false);
+        trans->onEnter();
+        return;
+    }
+    if (old) {
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    running_ = incoming;
+    running_->onEnter();
+    // `old` is released here, after the new scene has entered
+}
+
+void Director::finishTransition(Transition* t) {
+    if (!t || t->finished_) return;
+    RefPtr<Transition> keep(t);
+    t->finished_ = true;
+    RefPtr<Scene> out = std::move(t->out_);
+    RefPtr<Scene> in = std::move(t->in_);
+    if (out) {
+        if (out->isRunning()) out->onExit();
+        out->cleanup();
+    }
+    if (running_.get() == t) running_ = in;
+    if (t->isRunning()) t->onExit();
+    t->cleanup();
+    if (in && !in->isRunning()) in->onEnter();
+    dispatcher_->setEnabled(true);
+}
+
+// ---- time --------------------------------------------------------------------------------
+
+void Director::step() {
+    if (stopped_) return;
+    // Timing contract: within one step, timers and actions advance by exactly the frame interval.
+    // Whatever starts an action or a timer outside a step (a touch handler, a test), or during a
+    // step, gets it counted from the next step; what a scene's onEnter starts (the switch comes
+    // first in a step) counts in this one. An action of duration d finishes on the first step at
+    // or after d seconds of game time since it started (kTimeEpsilon absorbs float error).
+    // Order: (1) switch to a pending scene, (2) timers, (3) actions, (4) the end of a transition,
+    // (5) drawing and the frame hook.
+    setNextScene();
+    ++frames_;
+    totalTime_ += interval_;
+    auto dt = static_cast<float>(interval_);
+    scheduler_->update(dt, frames_);
+    actions_->update(dt, frames_);
+    if (auto* t = dynamic_cast<Transition*>(running_.get()); t && !t->finished_) {
+        if (totalTime_ - t->startTime_ + kTimeEpsilon >= t->duration_) finishTransition(t);
+    }
+    drawScene(*renderer_);
+    if (frameHook_) frameHook_();
+}
+
+int Director::advanceRealTime(double realSeconds) {
+    if (stopped_) {
+        accumulator_ = 0;
+        return 0;
+    }
+    if (!(realSeconds > 0)) return 0;
+    accumulator_ += realSeconds;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= interval_ && !stopped_) {
+        if (steps == kMaxStepsPerAdvance) {
+            accumulator_ = 0;
+            break;
+        }
+        accumulator_ -= interval_;
+        step();
+        ++steps;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+    return steps;
+}
+
+// ---- display -----------------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        log::warn("setFrameSize: ignoring an empty frame");
+        return;
+    }
+    frameSize_ = pixels;
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width <= 0 || height <= 0) {
+        log::warn("setDesignResolutionSize: ignoring an empty design size");
+        return;
+    }
+    designSize_ = {width, height};
+}
+
+Vec2 Director::convertToGL(Vec2 v) const {
+    // exact fit: each axis stretched on its own
+    float sx = designSize_.width / frameSize_.width, sy = designSize_.height / frameSize_.height;
+    return {v.x * sx, designSize_.height - v.y * sy};
+}
+
+Vec2 Director::convertToUI(Vec2 d) const {
+    float sx = frameSize_.width / designSize_.width, sy = frameSize_.height / designSize_.height;
+    return {d.x * sx, (designSize_.height - d.y) * sy};
+}
+
+// ---- services ----------------------------------------------------------------------------
+
+void Director::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
+}
+
+void Director::drawScene(Renderer& r) {
+    if (running_) running_->visit(r, AffineTransform::identity(), 255);
+}
+
+void Director::handleTouchBegan(int id, Vec2 v) {
+    if (!isInTransition()) dispatcher_->dispatchTouchBegan(id, convertToGL(v), v);
+}
+void Director::handleTouchMoved(int id, Vec2 v) {
+    if (!isInTransition()) dispatcher_->dispatchTouchMoved(id, convertToGL(v), v);
+}
+void Director::handleTouchEnded(int id, Vec2 v) {
+    if (!isInTransition()) dispatcher_->dispatchTouchEnded(id, convertToGL(v), v);
+}
+void Director::handleKeyReleased(KeyCode key) {
+    if (!isInTransition()) dispatcher_->dispatchKeyReleased(key);
+}
+void Director::handleKeyPressed(KeyCode key) {
+    if (!isInTransition()) dispatcher_->dispatchKeyPressed(key);
+}
+
+}  // namespace engine

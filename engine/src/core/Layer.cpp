@@ -1,0 +1,67 @@
+#include "engine/Layer.h"
+
+#include "engine/Director.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+namespace {
+// a layer covers the design area and is placed by its corner, turning about its centre
+void makeScreenSized(Node& n) {
+    n.setContentSize(Director::instance().getWinSize());
+    n.setAnchorPoint({0.5f, 0.5f});
+    n.setIgnoreAnchorPointForPosition(true);
+}
+}  // namespace
+
+RefPtr<Layer> Layer::create() {
+    auto l = make<Layer>();
+    return l->init() ? l : nullptr;
+}
+
+bool Layer::init() {
+    makeScreenSized(*this);
+    return true;
+}
+
+RefPtr<LayerColor> LayerColor::create(Color4B color) {
+    Size s = Director::instance().getWinSize();
+    return create(color, s.width, s.height);
+}
+
+RefPtr<LayerColor> LayerColor::create(Color4B color, float width, float height) {
+    auto l = make<LayerColor>();
+    if (!l->init()) return nullptr;
+    l->setContentSize({width, height});
+    l->setColor({color.r, color.g, color.b});
+    l->setOpacity(color.a);
+    return l;
+}
+
+void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    Size s = getContentSize();
+    if (s.width <= 0 || s.height <= 0 || displayedOpacity == 0) return;
+    Color3B c = getColor();
+    Color4B col{c.r, c.g, c.b, displayedOpacity};
+    std::vector<Vertex> v = {
+        {nodeToWorld.apply({0, 0}), {0, 1}, col},
+        {nodeToWorld.apply({s.width, 0}), {1, 1}, col},
+        {nodeToWorld.apply({s.width, s.height}), {1, 0}, col},
+        {nodeToWorld.apply({0, s.height}), {0, 0}, col},
+    };
+    static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
+    // plain colour in straight alpha
+    r.drawTriangles(nullptr, v, kQuad, BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha});
+}
+
+RefPtr<Scene> Scene::create() {
+    auto s = make<Scene>();
+    return s->init() ? s : nullptr;
+}
+
+bool Scene::init() {
+    makeScreenSized(*this);
+    return true;
+}
+
+}  // namespace engine
