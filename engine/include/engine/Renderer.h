@@ -37,9 +37,20 @@ struct Vertex {
 class RenderTexture;
 
 /// What nodes draw through. The SDL renderer implements it; tests may use a null one.
+/// Conventions: textures on the GPU are premultiplied, and so are vertex colours of draws whose
+/// source factor is One (the default blend); the main frame's vertex coordinates are design units,
+/// origin bottom left.
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    /// Starts a frame: the main frame target becomes current and is cleared (the director calls
+    /// it before drawing the scene).
+    virtual void beginFrame() {}
+    /// Ends a frame (after the scene has been drawn, before the frame hook presents it).
+    virtual void endFrame() {}
+    /// Executes queued drawing now (drawing is batched otherwise); results are the same either way.
+    virtual void flush() {}
 
     /// Draws triangles (three indices each) with a texture (nullptr: plain colour).
     virtual void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices,

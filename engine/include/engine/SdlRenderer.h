@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+/// The renderer on SDL2's SDL_Renderer (OpenGL driver). Each frame is drawn into a target of the
+/// design size; the app then presents it stretched to the window (exact fit) or reads it back.
+class SdlRenderer final : public Renderer {
+public:
+    /// A renderer for an existing window (not owned). nullptr (one log line) on failure.
+    static std::unique_ptr<SdlRenderer> create(SDL_Window* window, int designWidth = 768, int designHeight = 1024);
+    /// A headless renderer with a hidden window of its own and a frame of w x h design units.
+    /// Sets SDL_VIDEODRIVER=offscreen when it is unset. nullptr (one log line) on failure.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width = 768, int height = 1024);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void endFrame() override;
+    void flush() override;
+    /// Shows the last frame in the window, stretched to its size.
+    void present();
+    /// The frame's pixels (rows top-down, design size, premultiplied).
+    [[nodiscard]] Image readFrame();
+    /// Resizes the frame target (design size changes, e.g. landscape).
+    void setDesignSize(int width, int height);
+    [[nodiscard]] int frameWidth() const { return frameW_; }
+    [[nodiscard]] int frameHeight() const { return frameH_; }
+    /// Whether a GPU driver with custom blend modes is in use (false: software fallback).
+    [[nodiscard]] bool isAccelerated() const { return accelerated_; }
+    [[nodiscard]] SDL_Renderer* sdlRenderer() const { return renderer_; }
+    [[nodiscard]] SDL_Window* window() const { return window_; }
+    /// Number of drawTriangles calls that reached the GPU since the last beginFrame.
+    [[nodiscard]] long drawCalls() const { return drawCalls_; }
+
+    void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       BlendFunc blend) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+    void beginTarget(Texture* target) override;
+    void clearTarget(Color4F color) override;
+    void endTarget() override;
+    [[nodiscard]] Rect currentTargetRect() const override;
+    [[nodiscard]] Image readTarget(Texture* target) override;
+    void upload(Texture* texture) override;
+
+private:
+    SdlRenderer() = default;
+    bool setUp(SDL_Window* window, bool ownsWindow, int w, int h);
+    SDL_Texture* gpuTexture(Texture* t);
+    void applyClip();
+    void bindCurrent();
+    Image readSdlTarget(SDL_Texture* tex, int w, int h);
+    float mapY(float y) const;
+
+    struct Level {
+        Texture* target = nullptr;  // nullptr: the frame
+        RefPtr<Texture> hold;
+        int width = 0, height = 0;
+        std::vector<Rect> clips;
+    };
+
+    SDL_Window* window_ = nullptr;
+    bool ownsWindow_ = false;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    int frameW_ = 0, frameH_ = 0;
+    bool accelerated_ = false;
+    bool warnedBlend_ = false;
+    long drawCalls_ = 0;
+    std::vector<Level> levels_;
+    std::shared_ptr<int> alive_;
+};
+
+}  // namespace engine

@@ -1,0 +1,421 @@
+// Drawing through SDL_Renderer: every node's triangles go through SDL_RenderGeometry with the
+// node's world transform and its own blend function.
+#include "engine/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Our own textures are RGBA bytes in memory order on every platform.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+
+struct GpuTexture final : Texture::GpuHandle {
+    SDL_Texture* tex = nullptr;
+    std::weak_ptr<int> owner;
+    int width = 0, height = 0;
+    bool nearest = false;
+    ~GpuTexture() override {
+        // the renderer frees its textures itself when it goes first
+        if (tex && !owner.expired()) SDL_DestroyTexture(tex);
+    }
+};
+
+SDL_BlendFactor toSdl(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero: return SDL_BLENDFACTOR_ZERO;
+        case BlendFactor::One: return SDL_BLENDFACTOR_ONE;
+        case BlendFactor::SrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstColor: return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFactor::OneMinusDstColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    }
+    return SDL_BLENDFACTOR_ONE;
+}
+
+SDL_BlendMode toSdl(BlendFunc b) {
+    // colour and alpha use the same factors, as GL's glBlendFunc does
+    return SDL_ComposeCustomBlendMode(toSdl(b.src), toSdl(b.dst), SDL_BLENDOPERATION_ADD, toSdl(b.src),
+                                      toSdl(b.dst), SDL_BLENDOPERATION_ADD);
+}
+
+bool intersect(const Rect& a, const Rect& b, Rect& out) {
+    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    out = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    return x1 > x0 && y1 > y0;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designWidth, int designHeight) {
+    if (!window) {
+        log::error("SdlRenderer: no window");
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    if (!r->setUp(window, false, designWidth, designHeight)) return nullptr;
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::error(std::string("SdlRenderer: cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
+    SDL_Window* win = SDL_CreateWindow("Tiara", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!win) {
+        win = SDL_CreateWindow("Tiara", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_HIDDEN);
+    }
+    if (!win) {
+        log::error(std::string("SdlRenderer: cannot create a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    if (!r->setUp(win, true, width, height)) {
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    return r;
+}
+
+bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow, int w, int h) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        log::error(std::string("SdlRenderer: cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    window_ = window;
+    ownsWindow_ = ownsWindow;
+    alive_ = std::make_shared<int>(0);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const SDL_BlendMode probe = toSdl(BlendFunc{BlendFactor::DstAlpha, BlendFactor::Zero});
+    accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0;
+    if (!accelerated_ || SDL_SetRenderDrawBlendMode(renderer_, probe) != 0) {
+        accelerated_ = false;
+        log::warn(std::string("SdlRenderer: only the '") + (info.name ? info.name : "?") +
+                  "' renderer is available; custom blend functions fall back to plain alpha blending");
+    }
+    setDesignSize(w, h);
+    return frame_ != nullptr;
+}
+
+SdlRenderer::~SdlRenderer() {
+    alive_.reset();  // textures still holding GPU copies must not free them now
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
+}
+
+void SdlRenderer::setDesignSize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (frame_ && width == frameW_ && height == frameH_) return;
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frame_) {
+        log::error(std::string("SdlRenderer: cannot create the frame target: ") + SDL_GetError());
+        return;
+    }
+    frameW_ = width;
+    frameH_ = height;
+    levels_.clear();
+    levels_.push_back(Level{nullptr, nullptr, width, height, {}});
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::beginFrame() {
+    if (!frame_) return;
+    // a target left open by a faulty screen must not swallow the next frame
+    if (levels_.size() > 1) {
+        log::warn("SdlRenderer: a render target was left open; closing it");
+        levels_.resize(1);
+    }
+    levels_[0].clips.clear();
+    drawCalls_ = 0;
+    bindCurrent();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() { flush(); }
+
+void SdlRenderer::flush() {
+    if (renderer_) SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderer::present() {
+    if (!renderer_ || !frame_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    bindCurrent();
+}
+
+Image SdlRenderer::readFrame() { return readSdlTarget(frame_, frameW_, frameH_); }
+
+float SdlRenderer::mapY(float y) const {
+    // the frame is shown as it is, so it is stored top-down; render targets keep GL's bottom-up rows
+    const Level& l = levels_.back();
+    return l.target ? y : float(l.height) - y;
+}
+
+SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
+    if (!t || !renderer_) return nullptr;
+    auto* h = dynamic_cast<GpuTexture*>(t->gpu());
+    const bool ours = h && !h->owner.expired() && h->owner.lock() == alive_;
+    const int w = t->width(), hgt = t->height();
+    if (w <= 0 || hgt <= 0) return nullptr;
+    if (t->isRenderTarget()) {
+        if (ours && h->tex && h->width == w && h->height == hgt) return h->tex;
+        auto g = std::make_unique<GpuTexture>();
+        g->tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, hgt);
+        if (!g->tex) {
+            log::error(std::string("SdlRenderer: cannot create a render target: ") + SDL_GetError());
+            return nullptr;
+        }
+        g->owner = alive_;
+        g->width = w;
+        g->height = hgt;
+        // a new picture starts transparent
+        SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, g->tex);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderTarget(renderer_, prev);
+        applyClip();
+        SDL_Texture* tex = g->tex;
+        t->setGpu(std::move(g));
+        t->clearDirty();
+        return tex;
+    }
+    const Image& img = t->image();
+    if (img.empty() || img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) return nullptr;
+    if (ours && h->tex && h->width == img.width && h->height == img.height) {
+        if (t->isDirty()) {
+            SDL_UpdateTexture(h->tex, nullptr, img.rgba.data(), img.width * 4);
+            t->clearDirty();
+        }
+        return h->tex;
+    }
+    auto g = std::make_unique<GpuTexture>();
+    g->tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!g->tex) {
+        log::error(std::string("SdlRenderer: cannot upload a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    g->owner = alive_;
+    g->width = img.width;
+    g->height = img.height;
+    if (img.premultiplied) {
+        SDL_UpdateTexture(g->tex, nullptr, img.rgba.data(), img.width * 4);
+    } else {
+        Image pm = img;
+        pm.premultiply();
+        SDL_UpdateTexture(g->tex, nullptr, pm.rgba.data(), img.width * 4);
+    }
+    SDL_SetTextureScaleMode(g->tex, SDL_ScaleModeLinear);
+    SDL_Texture* tex = g->tex;
+    t->setGpu(std::move(g));
+    t->clearDirty();
+    return tex;
+}
+
+void SdlRenderer::upload(Texture* texture) { gpuTexture(texture); }
+
+void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                                BlendFunc blend) {
+    if (!renderer_ || vertices.empty() || indices.size() < 3) return;
+    const Level& level = levels_.back();
+    Rect clip;
+    if (!level.clips.empty() && level.clips.back().empty()) return;  // clipped away entirely
+    (void)clip;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = gpuTexture(texture);
+        if (!tex) return;
+        if (texture == level.target) return;  // a picture cannot be drawn into itself
+        auto* h = static_cast<GpuTexture*>(texture->gpu());
+        if (h->nearest != texture->isNearestFiltering()) {
+            h->nearest = texture->isNearestFiltering();
+            SDL_SetTextureScaleMode(tex, h->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+    }
+    static std::vector<SDL_Vertex> sv;
+    sv.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        sv[i].position = {v.pos.x, mapY(v.pos.y)};
+        sv[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        sv[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    SDL_BlendMode mode = toSdl(blend);
+    if (!accelerated_) {
+        // the software renderer knows only the fixed modes
+        mode = blend == BlendFunc::DISABLE ? SDL_BLENDMODE_NONE
+               : blend.dst == BlendFactor::One ? SDL_BLENDMODE_ADD
+                                               : SDL_BLENDMODE_BLEND;
+    }
+    int rc = 0;
+    if (tex) {
+        rc = SDL_SetTextureBlendMode(tex, mode);
+    } else {
+        rc = SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    if (rc != 0 && !warnedBlend_) {
+        warnedBlend_ = true;
+        log::warn(std::string("SdlRenderer: blend function not supported: ") + SDL_GetError());
+    }
+    SDL_RenderGeometry(renderer_, tex, sv.data(), int(sv.size()), indices.data(), int(indices.size()));
+    ++drawCalls_;
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    Level& l = levels_.back();
+    Rect r = worldRect;
+    if (!l.clips.empty()) intersect(l.clips.back(), worldRect, r);
+    if (r.size.width < 0 || r.size.height < 0) r.size = {};
+    l.clips.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    Level& l = levels_.back();
+    if (!l.clips.empty()) l.clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (!renderer_ || levels_.empty()) return;
+    const Level& l = levels_.back();
+    if (l.clips.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = l.clips.back();
+    if (c.empty()) return;  // drawTriangles skips everything
+    const int x0 = int(std::floor(c.minX() + 0.5f)), x1 = int(std::floor(c.maxX() + 0.5f));
+    int y0, y1;
+    if (l.target) {
+        y0 = int(std::floor(c.minY() + 0.5f));
+        y1 = int(std::floor(c.maxY() + 0.5f));
+    } else {
+        y0 = int(std::floor(float(l.height) - c.maxY() + 0.5f));
+        y1 = int(std::floor(float(l.height) - c.minY() + 0.5f));
+    }
+    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::bindCurrent() {
+    if (!renderer_ || levels_.empty()) return;
+    const Level& l = levels_.back();
+    SDL_Texture* t = l.target ? gpuTexture(l.target) : frame_;
+    SDL_SetRenderTarget(renderer_, t);
+    applyClip();
+}
+
+void SdlRenderer::beginTarget(Texture* target) {
+    if (!target || !renderer_) {
+        // keep begin/end balanced even for a bad target: draw into nothing
+        levels_.push_back(Level{nullptr, nullptr, 0, 0, {Rect()}});
+        return;
+    }
+    if (!gpuTexture(target)) {
+        levels_.push_back(Level{nullptr, nullptr, 0, 0, {Rect()}});
+        return;
+    }
+    levels_.push_back(Level{target, target, target->width(), target->height(), {}});
+    bindCurrent();
+}
+
+void SdlRenderer::clearTarget(Color4F c) {
+    if (!renderer_) return;
+    const Level& l = levels_.back();
+    if (!l.target && l.width == 0) return;  // a failed target
+    auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    const float a = std::clamp(c.a, 0.f, 1.f);
+    // render targets hold premultiplied colour
+    SDL_SetRenderDrawColor(renderer_, ch(c.r * a), ch(c.g * a), ch(c.b * a), ch(a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endTarget() {
+    if (levels_.size() <= 1) {
+        log::warn("SdlRenderer: endTarget without beginTarget");
+        return;
+    }
+    levels_.pop_back();
+    bindCurrent();
+}
+
+Rect SdlRenderer::currentTargetRect() const {
+    if (levels_.empty()) return {};
+    const Level& l = levels_.back();
+    return Rect(0, 0, float(l.width), float(l.height));
+}
+
+Image SdlRenderer::readSdlTarget(SDL_Texture* tex, int w, int h) {
+    Image img;
+    if (!renderer_ || !tex || w <= 0 || h <= 0) return img;
+    img.width = w;
+    img.height = h;
+    img.premultiplied = true;
+    img.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    if (SDL_RenderReadPixels(renderer_, nullptr, kFormat, img.rgba.data(), w * 4) != 0) {
+        log::warn(std::string("SdlRenderer: cannot read pixels back: ") + SDL_GetError());
+        std::fill(img.rgba.begin(), img.rgba.end(), 0);
+    }
+    SDL_SetRenderTarget(renderer_, prev);
+    applyClip();
+    return img;
+}
+
+Image SdlRenderer::readTarget(Texture* target) {
+    if (!target) return {};
+    if (!target->isRenderTarget()) {
+        Image img = target->image();
+        img.premultiply();
+        return img;
+    }
+    SDL_Texture* tex = gpuTexture(target);
+    if (!tex) return NullRenderer().readTarget(target);
+    Image img = readSdlTarget(tex, target->width(), target->height());
+    // targets keep GL's bottom-up rows; hand them out top-down
+    img.flipVertically();
+    return img;
+}
+
+}  // namespace engine
