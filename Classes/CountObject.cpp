@@ -4,6 +4,7 @@
 
 #include "CommonBackdrop.h"
 #include "CompletionRitual.h"
+#include "QuizCelebration.h"
 
 using namespace engine;
 
@@ -154,7 +155,7 @@ void CountObject::answer(Sprite* button, int number) {
     }
     backdrop_->setOpacity(kAnswered);
     button->setColor({0, 255, 0});
-    playCompletionRitual(this, [this] { GoNext(); }, 3.0f);
+    celebrateQuizEnd(this, [this] { GoNext(); });
     audio().playEffect("Number_" + std::to_string(number) + ".mp3");
 }
 

@@ -4,6 +4,7 @@
 
 #include "CommonBackdrop.h"
 #include "CompletionRitual.h"
+#include "QuizCelebration.h"
 #include "Globals.h"
 
 using namespace engine;
@@ -171,7 +172,7 @@ void Math_View::onTouchEnded(Touch* touch, Event* /*event*/) {
         if (button->getOpacity() == kRightButton) {
             backdrop_->setOpacity(kAnswered);
             button->setColor({0, 255, 0});
-            playCompletionRitual(this, [this] { GoNext(); }, 3.0f);
+            celebrateQuizEnd(this, [this] { GoNext(); });
         } else {
             audio().playEffect("wrong_answer.mp3");
             button->setColor({255, 0, 0});

@@ -2,6 +2,7 @@
 
 #include "CommonBackdrop.h"
 #include "CompletionRitual.h"
+#include "QuizCelebration.h"
 
 using namespace engine;
 
@@ -163,7 +164,7 @@ void PairMatchingBoard::onTouchEnded(Touch* touch, Event* /*event*/) {
     }
 
     if (matched && matched_ == int(left_.size())) {
-        playCompletionRitual(this, [this] { GoNext(); }, 3.0f);
+        celebrateQuizEnd(this, [this] { GoNext(); });
     }
 
     selected_ = 0;
