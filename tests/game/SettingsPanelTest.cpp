@@ -1,0 +1,161 @@
+// The settings overlay every activity carries, tested on a probe activity.
+#include <filesystem>
+
+#include "GameFixture.h"
+#include "ProbeActivity.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kHidden[] = {Setting_panel::kTagMenu, Setting_panel::kTagSound, Setting_panel::kTagShare,
+                           Setting_panel::kTagMusic};
+
+}  // namespace
+
+class SettingsPanelTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        runScene(ProbeActivity::createScene().get());
+        probe_ = screen<ProbeActivity>();
+        ASSERT_NE(probe_, nullptr);
+        panel_ = overlay();
+        ASSERT_NE(panel_, nullptr);
+    }
+
+    MenuItemImage* item(int tag) const { return panel_->item(tag); }
+
+    ProbeActivity* probe_ = nullptr;
+    Setting_panel* panel_ = nullptr;
+};
+
+TEST_F(SettingsPanelTest, ClosedItIsOneButtonAndTouchesElsewhereReachTheActivity) {
+    EXPECT_EQ(panel_->getParent(), probe_);
+    EXPECT_EQ(panel_->getLocalZOrder(), 5000);
+    EXPECT_EQ(panel_->openFlag(), 0);
+    const Rect settings = item(Setting_panel::kTagSettings)->worldRect();
+    EXPECT_NEAR(settings.midX(), 64, 0.5);
+    EXPECT_NEAR(settings.midY(), 977, 0.5);
+    for (int tag : kHidden) {
+        EXPECT_FALSE(item(tag)->isVisible()) << tag;
+        EXPECT_FALSE(item(tag)->isEnabled()) << tag;
+        EXPECT_FLOAT_EQ(item(tag)->getScale(), 0.8f);
+    }
+    // where the hidden buttons will stand, the activity gets the touch
+    tap({64 + 88, 977});
+    tap({64 + 348, 977});
+    EXPECT_EQ(probe_->touchesBegan, 2);
+    // the settings button keeps its touch from the activity
+    tap(kSettingsButtonPoint);
+    EXPECT_EQ(probe_->touchesBegan, 2);
+    EXPECT_EQ(panel_->openFlag(), 1);
+}
+
+TEST_F(SettingsPanelTest, OpeningHopsTheButtonsOutAndClosingHopsThemBack) {
+    const Vec2 home = item(Setting_panel::kTagSettings)->getPosition();
+    tap(kSettingsButtonPoint);
+    EXPECT_EQ(panel_->openFlag(), 1);
+    for (int tag : kHidden) EXPECT_TRUE(item(tag)->isEnabled()) << "enabled at once: " << tag;
+    advance(1.0);
+    struct Stand {
+        int tag;
+        float distance;
+    };
+    for (const Stand s : {Stand{Setting_panel::kTagMenu, 88}, Stand{Setting_panel::kTagSound, 176},
+                          Stand{Setting_panel::kTagMusic, 264}, Stand{Setting_panel::kTagShare, 348}}) {
+        EXPECT_TRUE(item(s.tag)->isVisible()) << s.tag;
+        EXPECT_NEAR(item(s.tag)->getPositionX(), home.x + s.distance, 0.01) << s.tag;
+        EXPECT_NEAR(item(s.tag)->getPositionY(), home.y, 0.01) << s.tag;
+    }
+
+    tap(kSettingsButtonPoint);
+    EXPECT_EQ(panel_->openFlag(), 0);
+    for (int tag : kHidden) EXPECT_FALSE(item(tag)->isEnabled()) << "disabled at once: " << tag;
+    advance(1.0);
+    for (int tag : kHidden) {
+        EXPECT_FALSE(item(tag)->isVisible()) << tag;
+        EXPECT_NEAR(item(tag)->getPositionX(), home.x, 0.01) << tag;
+    }
+}
+
+TEST_F(SettingsPanelTest, EveryTouchIsIgnoredForAboutASecondAfterOpeningOrClosing) {
+    struct Case {
+        double after;
+        bool accepted;
+    };
+    for (const Case c : {Case{0.1, false}, Case{0.5, false}, Case{0.9, false}, Case{1.0, true}}) {
+        runScene(ProbeActivity::createScene().get());
+        panel_ = overlay();
+        tap(kSettingsButtonPoint);
+        ASSERT_EQ(panel_->openFlag(), 1);
+        advance(c.after);
+        tap(kSettingsButtonPoint);
+        EXPECT_EQ(panel_->openFlag(), c.accepted ? 0 : 1) << "second touch after " << c.after << " s";
+    }
+}
+
+TEST_F(SettingsPanelTest, SoundAndMusicButtonsMuteTheWholeGame) {
+    openOverlay();
+    tap(overlayButtonPoint(Setting_panel::kTagSound));
+    EXPECT_TRUE(isSoundOnOff);
+    EXPECT_EQ(audio().effectsVolume(), 0.0f);
+    EXPECT_EQ(item(Setting_panel::kTagSound)->getNormalImage()->getFileName(), "soundoff.png");
+    EXPECT_EQ(item(Setting_panel::kTagSound)->getSelectedImage()->getFileName(), "soundoff.png");
+    // the sound button's press holds the panel for 0.4 s
+    tap(overlayButtonPoint(Setting_panel::kTagMusic));
+    EXPECT_FALSE(isMusicOnOff);
+    advance(0.45);
+    tap(overlayButtonPoint(Setting_panel::kTagMusic));
+    EXPECT_TRUE(isMusicOnOff);
+    EXPECT_EQ(audio().backgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(item(Setting_panel::kTagMusic)->getNormalImage()->getFileName(), "musicoff.png");
+
+    // effects are never gated by the flag: muting is only the volume
+    audio().clear();
+    tap({400, 400});
+    advance(0.5);
+    tap(overlayButtonPoint(Setting_panel::kTagMusic));
+    EXPECT_FALSE(isMusicOnOff);
+    EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.1f);
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+}
+
+TEST_F(SettingsPanelTest, MenuButtonRestoresTheGameMusicAndAsksForTheBackDialog) {
+    audio().playBackgroundMusic("piano_song.mp3", true);
+    IsBgChange = true;
+    openOverlay();
+    audio().clear();
+    tap(overlayButtonPoint(Setting_panel::kTagMenu));
+    EXPECT_FALSE(IsBgChange);
+    EXPECT_EQ(audio().currentMusic(), "music_game.mp3");
+    EXPECT_EQ(hostCalls(), std::vector<std::string>{"OpenKeyBackDialog"});
+    EXPECT_EQ(screen<ProbeActivity>(), probe_) << "the panel itself changes no scene";
+    EXPECT_EQ(probe_->touchesBegan, 0);
+}
+
+TEST_F(SettingsPanelTest, TheBackKeyInAnActivityCutsItsEffectsFirst) {
+    audio().playEffect("Ring.mp3", true, 1, 0, 1);
+    audio().clear();
+    pressKey(KeyCode::Space);
+    stepFrames(1);
+    EXPECT_EQ(screen<ProbeActivity>(), probe_);
+    EXPECT_TRUE(audio().calls().empty());
+    pressBack();
+    stepFrames(1);
+    EXPECT_NE(screen<Loading_Screen>(), nullptr);
+    ASSERT_GE(audio().calls().size(), 2u);
+    EXPECT_EQ(audio().calls()[0].call, "stopAllEffects");
+    EXPECT_EQ(audio().calls()[1].file, "Tap_Sound.mp3");
+}
+
+TEST_F(SettingsPanelTest, SetTouchOffSilencesTheActivityButNotTheOverlay) {
+    probe_->setTouchOff();
+    tap({400, 400});
+    EXPECT_EQ(probe_->touchesBegan, 0);
+    tap(kSettingsButtonPoint);
+    EXPECT_EQ(panel_->openFlag(), 1);
+    probe_->setTouchOn();
+    tap({400, 400});
+    EXPECT_EQ(probe_->touchesBegan, 1);
+}
