@@ -852,58 +852,77 @@ def note_freq(note: str) -> float:
     return 440.0 * 2 ** ((midi - 69) / 12)
 
 
-def _note_wav(path: Path, note: str | None, seconds: float, wave: str, attack: float,
-              release: float, volume: float) -> Path:
+def _note_wav(path: Path, note, seconds: float, wave: str, attack: float,
+              release: float, volume: float, octave_mix: float = 0.2) -> Path:
+    """One note (or chord: a tuple of notes; or None: silence) as a mono WAV of `seconds`."""
     if note is None:
         sox("-n", "-D", "-b", "16", "-c", "1", "-r", str(RATE), path, "trim", "0",
             f"{seconds:.5f}")
         return path
-    f = note_freq(note)
-    # a soft bell-ish tone: the wave plus a quiet octave, gentle attack, long release
-    sox("-n", "-D", "-b", "16", "-c", "1", "-r", str(RATE), path,
-        "synth", f"{seconds:.5f}", wave, f"{f:.3f}", "sine", f"{2 * f:.3f}",
-        "remix", "1v0.8,2v0.2",
+    notes = [note] if isinstance(note, str) else list(note)
+    synth: list[str] = []
+    for n in notes:
+        f = note_freq(n)
+        # the wave plus a quiet octave above: a soft music-box tone
+        synth += [wave, f"{f:.3f}", "sine", f"{2 * f:.3f}"]
+    remix = ",".join(f"{2 * i + 1}v{(1 - octave_mix) / len(notes):.3f},"
+                     f"{2 * i + 2}v{octave_mix / len(notes):.3f}" for i in range(len(notes)))
+    sox("-n", "-D", "-b", "16", "-r", str(RATE), path,
+        "synth", f"{seconds:.5f}", *synth,
+        "remix", remix,
         "fade", "q", f"{min(attack, seconds / 3):.4f}", f"{seconds:.5f}",
-        f"{min(release, seconds * 0.8):.4f}",
+        f"{min(release, seconds * 0.9):.4f}",
         "vol", f"{volume:.3f}")
     return path
+
+
+def render_line(tag: str, line: Sequence[tuple], tempo: float, wave: str = "triangle",
+                volume: float = 0.7, attack: float = 0.015, release_k: float = 0.7,
+                octave_mix: float = 0.2) -> Path:
+    """A line of (note-or-chord-or-None, beats) as one WAV; `release_k` is the share of each
+    note that fades out (0.7: plucked, music-box like; 0.3: sustained)."""
+    beat = 60.0 / tempo
+    parts = []
+    for i, (n, beats) in enumerate(line):
+        secs = beats * beat
+        p = ctx().tmp(f"{tag}.{i}.wav")
+        _note_wav(p, n, secs, wave, attack, secs * release_k, volume, octave_mix)
+        parts.append(p)
+    return concat_wavs(ctx().tmp(f"{tag}.wav"), parts)
 
 
 def tune(name: str, notes: Sequence[tuple], tempo: float = 100.0, wave: str = "triangle",
          bass: Sequence[tuple] | None = None, bass_wave: str = "sine", repeat: int = 1,
          reverb: bool = True, tail_fade: float = 0.6, normalize_db: float = -3.0,
-         melody_volume: float = 0.7, bass_volume: float = 0.45) -> Path:
+         melody_volume: float = 0.7, bass_volume: float = 0.45,
+         parts: Sequence[dict] | None = None, lowpass: int | None = 4000) -> Path:
     """A gentle melody to assets/sounds/<name>. `notes` is a sequence of (note, beats) with
-    note like "E5" or None for a rest; `bass` likewise (optional). `tempo` in beats per
-    minute. The whole phrase is repeated `repeat` times. Soft envelopes, light reverb."""
-    beat = 60.0 / tempo
+    note like "E5", a chord tuple ("C4", "E4", "G4") or None for a rest; `bass` likewise
+    (optional); `parts` adds more lines as dicts of render_line's keyword arguments plus
+    "notes". `tempo` in beats per minute. The whole piece is repeated `repeat` times.
+    Soft envelopes, light reverb, a gentle low-pass."""
     stem = Path(name).stem
-
-    def render(line: Sequence[tuple], tag: str, w: str, vol: float, attack: float,
-               release_k: float) -> Path:
-        parts = []
-        for i, (n, beats) in enumerate(line):
-            secs = beats * beat
-            p = ctx().tmp(f"{stem}.{tag}.{i}.wav")
-            _note_wav(p, n, secs, w, attack, secs * release_k, vol)
-            parts.append(p)
-        one = concat_wavs(ctx().tmp(f"{stem}.{tag}.wav"), parts)
-        if repeat > 1:
-            many = ctx().tmp(f"{stem}.{tag}.x{repeat}.wav")
-            concat_wavs(many, [one] * repeat)
-            return many
-        return one
-
-    lines = [render(notes, "mel", wave, melody_volume, 0.015, 0.7)]
+    lines = [render_line(f"{stem}.mel", notes, tempo, wave, melody_volume)]
     if bass:
-        lines.append(render(bass, "bass", bass_wave, bass_volume, 0.03, 0.6))
+        lines.append(render_line(f"{stem}.bass", bass, tempo, bass_wave, bass_volume,
+                                 attack=0.03, release_k=0.6, octave_mix=0.1))
+    for k, part in enumerate(parts or []):
+        kw = dict(part)
+        line = kw.pop("notes")
+        lines.append(render_line(f"{stem}.part{k}", line, tempo, **kw))
     mixed = ctx().tmp(f"{stem}.mix.wav")
     if len(lines) > 1:
         mix_wavs(mixed, lines)
     else:
         shutil.copy(lines[0], mixed)
+    if repeat > 1:
+        many = ctx().tmp(f"{stem}.x{repeat}.wav")
+        concat_wavs(many, [mixed] * repeat)
+        mixed = many
     final = ctx().tmp(f"{stem}.final.wav")
     chain = ["reverb", "25", "50", "60"] if reverb else []
+    if lowpass:   # soften the triangle's upper harmonics
+        chain += ["lowpass", str(lowpass)]
     sox(mixed, "-D", final, *chain, "remix", "-")
     return mp3(final, name, trim_start=True, normalize_db=normalize_db, tail_fade=tail_fade)
 
