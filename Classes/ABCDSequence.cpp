@@ -1,6 +1,6 @@
 #include "ABCDSequence.h"
 
-#include <cstdio>
+#include <string>
 
 #include "CompletionRitual.h"
 
@@ -13,10 +13,9 @@ constexpr float kRightX = 540.0f;
 constexpr const char* kPanel = "Maching_Panel.png";
 constexpr const char* kFont = "PaytoneOne-Regular.ttf";
 
-std::string letterText(const char* format, int a, int b = 0) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
+// the run "A _ C" of the letters with codes a and b
+std::string runText(int a, int b) {
+    return std::string{char(a), ' ', '_', ' ', char(b)};
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ bool ABCDSequence::init() {
         panel->setTag(165 + v);
         board()->addChild(panel.get(), 4);
 
-        auto label = Label::createWithTTF(letterText("%c _ %c", 64 + v, 66 + v), kFont, 40);
+        auto label = Label::createWithTTF(runText(64 + v, 66 + v), kFont, 40);
         label->setTextColor({0, 211, 255, 255});
         label->enableOutline({29, 57, 138, 255}, 3);
         label->setOpacity(kFree);
@@ -72,7 +71,7 @@ bool ABCDSequence::init() {
         panel->setTag(leftTags[k] + 100);
         board()->addChild(panel.get(), 4);
 
-        auto label = Label::createWithTTF(letterText("%c", leftTags[k] - 100), kFont, 50);
+        auto label = Label::createWithTTF(std::string(1, char(leftTags[k] - 100)), kFont, 50);
         label->setTextColor({254, 88, 161, 255});
         label->enableOutline({138, 29, 83, 255}, 3);
         label->setOpacity(kFree);
@@ -90,7 +89,7 @@ bool ABCDSequence::init() {
 
 std::string ABCDSequence::pairVoice(const Piece& /*left*/, const Piece& right) const {
     // the right panel's tag is 264 past the missing letter's place in the alphabet
-    return letterText("AlphaVocal%d.mp3", right.hit->getTag() - 264);
+    return "AlphaVocal" + std::to_string(right.hit->getTag() - 264) + ".mp3";
 }
 
 void ABCDSequence::GoNext() {

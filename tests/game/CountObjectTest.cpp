@@ -170,7 +170,7 @@ TEST_F(CountObjectTest, WrongButtonsGoDeadAndTheRightOneEndsTheQuestion) {
     EXPECT_EQ(wrong->getNumberOfRunningActions(), 0u);
 
     // the right button works without any counting
-    tapButton(view, 4);
+    tapAndLook(worldPos(view->numberButtons()[3]));
     auto* right = view->numberButtons()[3];
     EXPECT_EQ(effectsNow(), (std::vector<std::string>{"effect_clap.mp3", "Number_4.mp3"}));
     EXPECT_EQ(right->getColor(), (Color3B{0, 255, 0}));

@@ -28,6 +28,9 @@ std::string numberVoice(const Piece& left, const Piece&) {
 }
 std::string noVoice(const Piece&, const Piece&) { return {}; }
 
+struct BoardCase;
+void PrintTo(const BoardCase& c, std::ostream* os);
+
 struct BoardCase {
     const char* name;
     int entry;
@@ -36,6 +39,8 @@ struct BoardCase {
     bool panels;                         // panels bounce and the drop target turns "selected"
     std::string (*voice)(const Piece&, const Piece&);
 };
+
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.name; }
 
 const BoardCase kBoards[] = {
     {"MissingLetter", 28, 4, 100, true, abcdVoice},
@@ -77,11 +82,11 @@ protected:
         auto* s = dynamic_cast<Sprite*>(p.hit);
         return s ? s->getFileName() : std::string("label");
     }
-    /// Joins every pair from the left, in order.
+    /// Joins every pair from the left, in order; returns right after the last release.
     void matchAll(PairMatchingBoard* b) {
         for (int i = 0; i < GetParam().pairs; ++i) {
-            dragTo(at(b->leftPieces()[i]), at(b->rightPieces()[partnerOf(b, i)]));
-            advance(0.25);
+            dragAndLook(at(b->leftPieces()[i]), at(b->rightPieces()[partnerOf(b, i)]));
+            if (i + 1 < GetParam().pairs) advance(0.25);
         }
     }
 };
@@ -249,12 +254,14 @@ TEST_P(MatchingBoardTest, MatchedPieceCannotStartADrag) {
 TEST_P(MatchingBoardTest, LastPairCelebratesThenTheNextSetFollows) {
     auto* b = open();
     ASSERT_NE(b, nullptr);
+    const std::type_info& kind = typeid(*b);
     matchAll(b);
     EXPECT_EQ(b->matchedPairs(), GetParam().pairs);
     EXPECT_EQ(int(pairLines(b).size()), GetParam().pairs);
     EXPECT_EQ(countEffect("effect_clap.mp3"), 1);
     EXPECT_EQ(countEffect("right_answer.mp3"), GetParam().pairs);
     EXPECT_EQ(burstCount(b), 4);
+    advance(0.25);
 
     // nothing answers any more
     audio().clear();
@@ -269,9 +276,8 @@ TEST_P(MatchingBoardTest, LastPairCelebratesThenTheNextSetFollows) {
     advance(1.2);
     auto* next = screen<PairMatchingBoard>();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, b);
     EXPECT_FALSE(Director::instance().isInTransition());
-    EXPECT_EQ(typeid(*next), typeid(*b));
+    EXPECT_EQ(typeid(*next), kind);
     EXPECT_EQ(next->matchedPairs(), 0);
 }
 

@@ -31,12 +31,17 @@ protected:
     static std::string operand(int v) { return v <= 9 ? "0" + std::to_string(v) : std::to_string(v); }
 };
 
+struct OperationCase;
+void PrintTo(const OperationCase& c, std::ostream* os);
+
 struct OperationCase {
     const char* name;
     int entry;
     int sign;
     const char* text;
 };
+
+void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 class Math_ViewOperationTest : public Math_ViewTest, public ::testing::WithParamInterface<OperationCase> {};
 
@@ -196,7 +201,7 @@ TEST_F(Math_ViewTest, WrongThenRightAndNothingAfter) {
     EXPECT_TRUE(effectsNow().empty());
     EXPECT_EQ(w->getNumberOfRunningActions(), 0u);
 
-    tapOption(view, right);
+    tapAndLook(worldPos(view->optionButtons()[right - 1]));
     auto* r = view->optionButtons()[right - 1];
     EXPECT_EQ(effectsNow(), std::vector<std::string>{"effect_clap.mp3"});
     EXPECT_EQ(r->getColor(), (Color3B{0, 255, 0}));

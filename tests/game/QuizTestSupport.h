@@ -51,6 +51,22 @@ protected:
         stepFrames(1);
     }
 
+    /// Press and release at `p` with one step between, and no step after the release: what the
+    /// release did can be looked at before anything else runs.
+    void tapAndLook(engine::Vec2 p) {
+        press(p);
+        stepFrames(1);
+        release(p);
+    }
+    /// Like dragTo, without the step after the release.
+    void dragAndLook(engine::Vec2 from, engine::Vec2 to) {
+        press(from);
+        stepFrames(1);
+        move(to);
+        stepFrames(1);
+        release(to);
+    }
+
     /// Effects played since the audio record was last cleared.
     [[nodiscard]] std::vector<std::string> effectsNow() const { return audio().playedEffects(); }
     [[nodiscard]] int countEffect(const std::string& file) const {
