@@ -74,6 +74,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         log::error(std::string("SdlRenderer: cannot start video: ") + SDL_GetError());
         return nullptr;
     }
+    // keep the GL library loaded for the whole run: renderers come and go (tests make one each),
+    // and reloading the driver every time is slow
+    static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
     width = std::max(1, width);
     height = std::max(1, height);
     SDL_Window* win = SDL_CreateWindow("Tiara", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,

@@ -1,0 +1,113 @@
+#include "RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+const Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+}
+
+TEST_F(RenderTest, RotatedSpriteKeepsItsOrientation) {
+    // red left half, blue right half; turned 90 degrees clockwise the left half points up
+    auto s = Sprite::create(writeImage("halves.png", halves(40, 20, kRed, kBlue)));
+    s->setPosition(32, 32);
+    s->setRotation(90);
+    const Image f = drawFrame(s);
+    EXPECT_TRUE(near(at(f, 32, 45), kRed));
+    EXPECT_TRUE(near(at(f, 32, 18), kBlue));
+    // the turned box is 20 wide and 40 tall around the centre
+    EXPECT_TRUE(near(at(f, 24, 32), kRed)) << "inside the left edge";
+    EXPECT_TRUE(near(at(f, 19, 32), kBlack)) << "outside the left edge";
+    EXPECT_TRUE(near(at(f, 44, 32), kBlack)) << "outside the right edge";
+    EXPECT_TRUE(near(at(f, 32, 54), kBlack)) << "above the top";
+}
+
+TEST_F(RenderTest, SkewedSpriteShiftsItsTopEdge) {
+    auto s = Sprite::create(writeImage("white.png", Image::filled(20, 20, kWhite)));
+    s->setAnchorPoint({0, 0});
+    s->setPosition(10, 10);
+    s->setSkewX(45);  // x' = x + y: the top edge moves 20 to the right
+    const Image f = drawFrame(s);
+    EXPECT_TRUE(near(at(f, 14, 12), kWhite)) << "bottom-left corner stays";
+    EXPECT_TRUE(near(at(f, 12, 27), kBlack)) << "the top-left corner has moved away";
+    EXPECT_TRUE(near(at(f, 45, 27), kWhite)) << "the top-right corner has moved right";
+    EXPECT_TRUE(near(at(f, 33, 12), kBlack)) << "bottom-right corner stays";
+}
+
+TEST_F(RenderTest, FlipAndTextureRectPickTheRightPixels) {
+    const std::string file = writeImage("halves.png", halves(40, 20, kRed, kBlue));
+    auto flipped = Sprite::create(file);
+    flipped->setAnchorPoint({0, 0});
+    flipped->setFlippedX(true);
+    Image f = drawFrame(flipped);
+    EXPECT_TRUE(near(at(f, 5, 10), kBlue));
+    EXPECT_TRUE(near(at(f, 35, 10), kRed));
+
+    auto part = Sprite::create(file, Rect(20, 0, 20, 20));  // the right half only
+    part->setAnchorPoint({0, 0});
+    EXPECT_EQ(part->getContentSize(), Size(20, 20));
+    f = drawFrame(part);
+    EXPECT_TRUE(near(at(f, 2, 10), kBlue));
+    EXPECT_TRUE(near(at(f, 25, 10), kBlack));
+}
+
+TEST_F(RenderTest, TintAndOpacityMultiplyTheImage) {
+    struct Case {
+        Color3B tint;
+        std::uint8_t opacity;
+        Color4B background, want;
+    };
+    const Case cases[] = {
+        {{255, 0, 0}, 255, kBlack, {255, 0, 0, 255}},
+        {{255, 255, 255}, 128, kBlack, {128, 128, 128, 255}},
+        {{0, 255, 0}, 128, kWhite, {127, 255, 127, 255}},
+        {{255, 255, 255}, 0, {0, 0, 255, 255}, {0, 0, 255, 255}},
+    };
+    const std::string file = writeImage("white.png", Image::filled(16, 16, kWhite));
+    for (const auto& c : cases) {
+        auto s = Sprite::create(file);
+        s->setPosition(32, 32);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        EXPECT_TRUE(near(at(drawFrame(s, c.background), 32, 32), c.want))
+            << "opacity " << int(c.opacity);
+    }
+}
+
+TEST_F(RenderTest, HalfTransparentImageBlendsWithoutDarkFringe) {
+    // straight alpha 50% red over white gives pink, not a darkened red
+    auto s = Sprite::create(writeImage("halfred.png", Image::filled(16, 16, {255, 0, 0, 128})));
+    s->setPosition(32, 32);
+    EXPECT_TRUE(near(at(drawFrame(s, kWhite), 32, 32), {255, 127, 127, 255}));
+}
+
+TEST_F(RenderTest, NodesThatCannotShowAreNotDrawn) {
+    const std::string file = writeImage("white.png", Image::filled(16, 16, kWhite));
+    auto root = Node::create();
+    auto offScreen = Sprite::create(file);
+    offScreen->setPosition(1200, 500);
+    auto transparent = Sprite::create(file);
+    transparent->setPosition(32, 32);
+    transparent->setOpacity(0);
+    auto hidden = Sprite::create(file);
+    hidden->setPosition(32, 32);
+    hidden->setVisible(false);
+    root->addChild(offScreen);
+    root->addChild(transparent);
+    root->addChild(hidden);
+    drawFrame(root);
+    EXPECT_EQ(renderer().drawCalls(), 0);
+
+    auto shown = Sprite::create(file);
+    shown->setPosition(70, 32);  // half outside still shows
+    root->addChild(shown);
+    drawFrame(root);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+}
+
+TEST_F(RenderTest, SpriteOutlivesTheTextureCache) {
+    auto s = Sprite::create(writeImage("white.png", Image::filled(16, 16, kWhite)));
+    s->setPosition(32, 32);
+    drawFrame(s);  // uploaded once
+    TextureCache::instance().removeAllTextures();
+    EXPECT_TRUE(near(at(drawFrame(s), 32, 32), kWhite));
+}
