@@ -27,9 +27,21 @@ struct FontKey {
     auto operator<=>(const FontKey&) const = default;
 };
 
+// Open fonts, closed at exit so nothing of the rasteriser outlives the run.
+struct FontCache {
+    std::map<FontKey, TTF_Font*> open;
+    ~FontCache() {
+        for (auto& [k, f] : open) {
+            if (f) TTF_CloseFont(f);
+        }
+        open.clear();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 std::map<FontKey, TTF_Font*>& fonts() {
-    static std::map<FontKey, TTF_Font*> f;
-    return f;
+    static FontCache cache;
+    return cache.open;
 }
 
 bool ttfReady() {
