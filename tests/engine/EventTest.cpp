@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "GameTest.h"
+
+using namespace engine;
+
+class EventTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene = Scene::create();
+        runScene(scene);
+    }
+
+    EventDispatcher& dispatcher() { return Director::instance().getEventDispatcher(); }
+
+    // A listener on `node` that logs its name for every phase; claims when `claim` says so.
+    RefPtr<EventListenerTouchOneByOne> listen(Node* node, std::string name, bool claim = true, bool swallow = true) {
+        auto l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            heard.push_back(name + ":began");
+            return claim;
+        };
+        l->onTouchMoved = [this, name](Touch*, Event*) { heard.push_back(name + ":moved"); };
+        l->onTouchEnded = [this, name](Touch*, Event*) { heard.push_back(name + ":ended"); };
+        dispatcher().addEventListenerWithSceneGraphPriority(l, node);
+        return l;
+    }
+
+    RefPtr<Node> child(Node* parent, int z) {
+        auto n = Node::create();
+        parent->addChild(n, z);
+        return n;
+    }
+
+    RefPtr<Scene> scene;
+    std::vector<std::string> heard;
+};
+
+TEST_F(EventTest, WhatIsDrawnOnTopIsAskedFirst) {
+    // scene
+    //  ├─ low (z 0)
+    //  │    ├─ under (z -1)     drawn before `low`
+    //  │    └─ lowTop (z 50)    drawn after `low`, still below everything of `high`
+    //  ├─ twinA (z 3), twinB (z 3)   equal z: the later one on top
+    //  └─ high (z 10)
+    auto low = child(scene, 0);
+    auto under = child(low, -1);
+    auto lowTop = child(low, 50);
+    auto twinA = child(scene, 3);
+    auto twinB = child(scene, 3);
+    auto high = child(scene, 10);
+    for (auto [n, name] : {std::pair{low.get(), "low"}, {under.get(), "under"}, {lowTop.get(), "lowTop"},
+                           {twinA.get(), "twinA"}, {twinB.get(), "twinB"}, {high.get(), "high"}})
+        listen(n, name, false);
+    press({1, 1});
+    std::vector<std::string> want = {"high:began", "twinB:began", "twinA:began", "lowTop:began", "low:began", "under:began"};
+    EXPECT_EQ(heard, want);
+}
+
+TEST_F(EventTest, ClaimAndSwallow) {
+    auto bottom = child(scene, 0);
+    auto top = child(scene, 1);
+    listen(bottom, "bottom");
+    listen(top, "top", /*claim*/ true, /*swallow*/ true);
+    press({1, 1});
+    move({2, 2});
+    release({3, 3});
+    std::vector<std::string> want = {"top:began", "top:moved", "top:ended"};
+    EXPECT_EQ(heard, want) << "a swallowed touch reaches nobody else";
+}
+
+TEST_F(EventTest, NonSwallowingClaimLetsOthersClaimToo) {
+    auto bottom = child(scene, 0);
+    auto middle = child(scene, 1);
+    auto top = child(scene, 2);
+    listen(bottom, "bottom");
+    listen(middle, "middle", /*claim*/ false);
+    listen(top, "top", /*claim*/ true, /*swallow*/ false);
+    press({1, 1});
+    release({1, 1});
+    std::vector<std::string> want = {"top:began", "middle:began", "bottom:began", "top:ended", "bottom:ended"};
+    EXPECT_EQ(heard, want) << "moves and ends go only to the listeners that claimed";
+}
+
+TEST_F(EventTest, HiddenStoppedOrDisabledListenersHearNothing) {
+    auto hiddenParent = child(scene, 5);
+    auto inHidden = child(hiddenParent, 0);
+    hiddenParent->setVisible(false);
+    auto disabledNode = child(scene, 4);
+    auto disabled = listen(disabledNode, "disabled");
+    disabled->setEnabled(false);
+    auto offStage = Node::create();  // never added to the scene
+    listen(offStage, "offStage");
+    listen(inHidden, "inHidden");
+    auto base = child(scene, 0);
+    listen(base, "base");
+    press({1, 1});
+    std::vector<std::string> want = {"base:began"};
+    EXPECT_EQ(heard, want);
+}
+
+TEST_F(EventTest, ChangingListenersAndNodesInsideAHandlerIsSafe) {
+    auto a = child(scene, 2);
+    auto b = child(scene, 1);
+    auto c = child(scene, 0);
+    Node* bRaw = b.get();
+    Node* cRaw = c.get();
+    auto la = EventListenerTouchOneByOne::create();
+    la->onTouchBegan = [&](Touch*, Event*) {
+        heard.push_back("a:began");
+        if (bRaw) {
+            bRaw->removeFromParent();  // the next listener in line goes away
+            bRaw = nullptr;
+            listen(scene, "late");     // and one is added mid-dispatch
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(la, a);
+    listen(b, "b", false);
+    auto lc = EventListenerTouchOneByOne::create();
+    lc->onTouchBegan = [&](Touch*, Event*) {
+        heard.push_back("c:began");
+        cRaw->removeFromParent();  // the claiming node removes itself
+        return true;
+    };
+    lc->onTouchEnded = [&](Touch*, Event*) { heard.push_back("c:ended"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(lc, c);
+    b.reset();
+    c.reset();
+    press({1, 1});
+    release({1, 1});
+    std::vector<std::string> want = {"a:began", "c:began"};
+    EXPECT_EQ(heard, want);
+    heard.clear();
+    press({1, 1});
+    std::vector<std::string> next = {"a:began", "late:began"};
+    EXPECT_EQ(heard, next);
+}
+
+TEST_F(EventTest, ListenersDieWithTheirNode) {
+    std::int64_t before = liveRefs();
+    std::size_t listenersBefore = dispatcher().listenerCount();
+    {
+        auto n = child(scene, 0);
+        listen(n, "n");
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [](KeyCode, Event*) {};
+        dispatcher().addEventListenerWithSceneGraphPriority(keys, n);
+        EXPECT_EQ(dispatcher().listenerCount(), listenersBefore + 2);
+        n->removeFromParent();
+    }
+    EXPECT_EQ(dispatcher().listenerCount(), listenersBefore);
+    EXPECT_EQ(liveRefs(), before);
+    // a node that is destroyed without a cleanup takes its listeners too
+    {
+        auto loose = Node::create();
+        listen(loose, "loose");
+    }
+    EXPECT_EQ(dispatcher().listenerCount(), listenersBefore);
+}
+
+TEST_F(EventTest, KeysReachEveryKeyboardListener) {
+    std::vector<KeyCode> a, b;
+    for (auto* sink : {&a, &b}) {
+        auto l = EventListenerKeyboard::create();
+        l->onKeyReleased = [sink](KeyCode k, Event*) { sink->push_back(k); };
+        dispatcher().addEventListenerWithSceneGraphPriority(l, child(scene, 0));
+    }
+    pressBack();
+    pressKey(KeyCode::Enter);
+    std::vector<KeyCode> want = {KeyCode::Back, KeyCode::Enter};
+    EXPECT_EQ(a, want);
+    EXPECT_EQ(b, want);
+    EXPECT_EQ(static_cast<int>(KeyCode::Back), 6);
+}
+
+TEST_F(EventTest, TouchCarriesDesignAndViewLocations) {
+    Director::instance().setFrameSize({384, 512});  // half-size window, exact fit
+    auto n = child(scene, 0);
+    Vec2 start, loc, view, prev;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { return true; };
+    l->onTouchMoved = [&](Touch* t, Event*) {
+        start = t->getStartLocation();
+        loc = t->getLocation();
+        prev = t->getPreviousLocation();
+        view = t->getLocationInView();
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(l, n);
+    Director::instance().handleTouchBegan(0, {0, 512});     // bottom-left pixel
+    Director::instance().handleTouchMoved(0, {192, 256});   // the middle
+    EXPECT_EQ(start, Vec2(0, 0));
+    EXPECT_EQ(prev, Vec2(0, 0));
+    EXPECT_EQ(loc, Vec2(384, 512));
+    EXPECT_EQ(view, Vec2(192, 256));
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "GameTest.h"
+
+using namespace engine;
+
+class SchedulerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        auto scene = Scene::create();
+        node = Node::create();
+        scene->addChild(node);
+        runScene(scene);
+    }
+    // Game times (rounded to whole steps) at which a callback ran.
+    std::function<void(float)> recorder() {
+        return [this](float) { runs.push_back(static_cast<int>(std::lround(now() * 60))); };
+    }
+    int step() const { return static_cast<int>(std::lround(now() * 60)); }
+
+    RefPtr<Node> node;
+    std::vector<int> runs;  // in steps since the reset
+};
+
+TEST_F(SchedulerTest, OnceIntervalAndRepeat) {
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<int> want;  // steps after scheduling on which it runs
+    };
+    const Case cases[] = {
+        {"once on the next step", 0, 0, 0, {1}},
+        {"once after a delay", 0, 0, 0.1f, {6}},
+        {"every step, three times", 0, 2, 0, {1, 2, 3}},
+        {"an interval, repeat 2 = three runs", 0.5f, 2, 0, {30, 60, 90}},
+        {"a first delay, then the interval", 1.0f, 1, 0.25f, {15, 75}},
+        {"an interval off the step grid stays on time", 0.35f, 2, 0, {21, 42, 63}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs.clear();
+        int start = step();
+        node->schedule(recorder(), c.interval, c.repeat, c.delay, "t");
+        advance(3);
+        EXPECT_FALSE(node->isScheduled("t")) << "a finished timer is gone";
+        std::vector<int> got;
+        for (int r : runs) got.push_back(r - start);
+        EXPECT_EQ(got, c.want);
+    }
+}
+
+TEST_F(SchedulerTest, ForeverUntilCancelled) {
+    node->schedule(recorder(), 0.5f, "tick");
+    advance(2);
+    EXPECT_EQ(runs.size(), 4u);
+    node->unschedule("tick");
+    advance(2);
+    EXPECT_EQ(runs.size(), 4u);
+    EXPECT_FALSE(node->isScheduled("tick"));
+}
+
+TEST_F(SchedulerTest, AKeyReplacesTheEarlierCallback) {
+    int first = 0, second = 0;
+    node->scheduleOnce([&](float) { ++first; }, 0.5f, "next");
+    node->scheduleOnce([&](float) { ++second; }, 0.5f, "next");
+    advance(1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(SchedulerTest, ChangingTimersInsideACallbackIsSafe) {
+    int chained = 0, other = 0;
+    node->schedule([&](float) { ++other; }, 0, "other");
+    node->scheduleOnce(
+        [&](float) {
+            node->unschedule("other");
+            // a new timer from inside a callback counts from the next step
+            node->scheduleOnce([&](float) { ++chained; }, 0, "chained");
+            node->scheduleOnce([&](float) { ++chained; }, 0, "self-replace");
+        },
+        0.1f, "first");
+    stepFrames(6);
+    int otherAtCancel = other;
+    EXPECT_EQ(chained, 0);
+    stepFrames(1);
+    EXPECT_EQ(chained, 2);
+    stepFrames(5);
+    EXPECT_EQ(other, otherAtCancel);
+    // a callback that cancels itself
+    int self = 0;
+    node->schedule([&](float) { ++self; node->unschedule("me"); }, 0, "me");
+    stepFrames(3);
+    EXPECT_EQ(self, 1);
+}
+
+TEST_F(SchedulerTest, TimerStartedByATouchCountsFromTheNextStep) {
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        node->scheduleOnce(recorder(), 0.4f, "later");
+        return true;
+    };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, node);
+    int start = step();
+    press({0, 0});
+    advance(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0] - start, 24);
+}
+
+TEST_F(SchedulerTest, PauseHoldsTimersAndUpdates) {
+    struct Ticker : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto t = make<Ticker>();
+    node->addChild(t);
+    t->scheduleUpdate();
+    t->schedule(recorder(), 0, "every");
+    stepFrames(3);
+    t->pause();
+    stepFrames(3);
+    t->resume();
+    stepFrames(3);
+    EXPECT_EQ(t->updates, 6);
+    EXPECT_EQ(runs.size(), 6u);
+    t->unscheduleUpdate();
+    stepFrames(1);
+    EXPECT_EQ(t->updates, 6);
+}
+
+TEST_F(SchedulerTest, CallbacksOfACleanedUpNodeStop) {
+    int calls = 0;
+    auto doomed = Node::create();
+    node->addChild(doomed);
+    doomed->schedule([&](float) { ++calls; }, 0, "t");
+    doomed->scheduleOnce([&](float) { ++calls; }, 1, "once");
+    stepFrames(2);
+    node->removeChild(doomed);
+    advance(2);
+    EXPECT_EQ(calls, 2);
+}
