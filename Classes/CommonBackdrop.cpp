@@ -1,5 +1,7 @@
 #include "CommonBackdrop.h"
 
+#include <algorithm>
+
 #include "Globals.h"
 
 using namespace engine;
@@ -35,12 +37,13 @@ Sprite* addCommonBackdrop(Node* layer) {
         deco->setScale(1);
         layer->addChild(deco, 0);
         deco->runAction(rocking());
-        // every decoration falls off the bottom and comes back from the top once in 15 s
+        // every decoration falls off the bottom and comes back from the top once in 15 s; the
+        // highest one (y 1000.2) needs 15.003 s to fall, so its way back must not go negative
         const float down = home.y * 0.015f;
         deco->runAction(RepeatForever::create(Sequence::create({
             MoveTo::create(down, {home.x, -100}),
             Place::create({home.x, 1100}),
-            MoveTo::create(15 - down, home),
+            MoveTo::create(std::max(0.0f, 15 - down), home),
         })));
     }
     return bg.get();
