@@ -5,11 +5,12 @@ import style as S
 
 # The phone's screen covers about x 158..607 and y 255..826 of the design area.
 
-# Matching panels. Left panels stand at x 220, right ones at x 540: a panel wider than 122
-# would stick out of the screen's left edge (220 - 61 = 159), so they are 120 wide. Row 1 is at
+# Matching panels. Left panels stand at x 220, right ones at x 540, and the screen's left edge
+# is at 158, so 128 is as wide as a panel can be (156..284) before it covers the bezel; the
+# widest run, "U _ W" at size 40, needs about 124. Row 1 is at
 # y 750 and rows are (height + 20) apart; with 100 high panels the four rows are at 750, 630,
 # 510 and 390 and the lowest one ends at y 340, leaving the screen's foot free.
-PANEL_W, PANEL_H = 120, 100
+PANEL_W, PANEL_H = 128, 100
 
 # The probe is the finger's drop area: about a fingertip. Its box, moved with the finger, must
 # touch a panel's box, so a drop up to 20 units beside a panel still reaches it.
