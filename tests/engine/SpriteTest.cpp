@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameTest.h"
+
+using namespace engine;
+
+namespace {
+
+class SpriteTest : public GameTest {
+protected:
+    std::string image(const std::string& name, int w, int h, Color4B c = Color4B::WHITE) {
+        EXPECT_TRUE(Image::filled(w, h, c).savePng(writableDir() + name));
+        return name;
+    }
+    bool logged(const std::string& needle) const {
+        auto lines = logLines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != std::string::npos; });
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        GameTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SpriteTest, SizeComesFromTheImageAndFollowsTextureSwaps) {
+    auto s = Sprite::create(image("a.png", 30, 20));
+    EXPECT_EQ(s->getContentSize(), Size(30, 20));
+    EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(s->getFileName(), "a.png");
+    s->setTexture(image("b.png", 8, 12));
+    EXPECT_EQ(s->getContentSize(), Size(8, 12));
+    EXPECT_EQ(s->getFileName(), "b.png");
+    EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 8, 12));
+    s->setTextureRect(Rect(2, 2, 4, 5));
+    EXPECT_EQ(s->getContentSize(), Size(4, 5));
+}
+
+TEST_F(SpriteTest, MissingOrBrokenImageGivesAnEmptySpriteAndOneLogLine) {
+    auto missing = Sprite::create("nowhere.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_TRUE(logged("nowhere.png"));
+
+    ASSERT_TRUE(FileUtils::writeAtomically(writableDir() + "broken.png", "not a png", 9));
+    auto broken = Sprite::create("broken.png");
+    EXPECT_EQ(broken->getTexture(), nullptr);
+    EXPECT_TRUE(logged("broken.png"));
+
+    // a failed swap keeps the picture the sprite had
+    auto s = Sprite::create(image("a.png", 30, 20));
+    s->setTexture("nowhere.png");
+    EXPECT_EQ(s->getContentSize(), Size(30, 20));
+    EXPECT_EQ(s->getFileName(), "a.png");
+
+    NullRenderer r;
+    missing->visit(r, AffineTransform::identity(), 255);
+    EXPECT_EQ(r.draws(), 0);
+}
+
+TEST_F(SpriteTest, CacheDecodesOnceAndSurvivesRemoval) {
+    const std::string f = image("a.png", 4, 4);
+    auto a = Sprite::create(f);
+    auto b = Sprite::create(f);
+    EXPECT_EQ(a->getTexture(), b->getTexture());
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("a"), a->getTexture()) << "a key without extension";
+    TextureCache::instance().removeAllTextures();
+    ASSERT_NE(a->getTexture(), nullptr);
+    EXPECT_EQ(a->getTexture()->width(), 4);
+    auto c = Sprite::create(f);
+    EXPECT_NE(c->getTexture(), a->getTexture()) << "decoded again after removal";
+}
+
+TEST_F(SpriteTest, ImagesArePremultipliedAndBlendAccordingly) {
+    EXPECT_TRUE(Image::filled(2, 2, {200, 100, 50, 128}).savePng(writableDir() + "half.png"));
+    auto s = Sprite::create("half.png");
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_TRUE(s->getTexture()->isPremultiplied());
+    const Color4B p = s->getTexture()->image().pixel(0, 0);
+    EXPECT_NEAR(p.r, 100, 1);
+    EXPECT_NEAR(p.a, 128, 1);
+    EXPECT_EQ(s->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+    const BlendFunc erase{BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha};
+    s->setBlendFunc(erase);
+    EXPECT_EQ(s->getBlendFunc(), erase);
+}
+
+TEST_F(SpriteTest, SavedPngKeepsStraightAlphaThroughATemporaryFile) {
+    Image img = Image::filled(3, 2, {10, 20, 30, 255});
+    img.rgba[3] = 0;  // first pixel fully transparent
+    const std::string path = writableDir() + "out.png";
+    ASSERT_TRUE(img.savePng(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    const Image back = Image::load(path);
+    ASSERT_EQ(back.width, 3);
+    EXPECT_EQ(back.pixel(0, 0).a, 0);
+    EXPECT_EQ(back.pixel(2, 1), (Color4B{10, 20, 30, 255}));
+    EXPECT_FALSE(Image{}.savePng(writableDir() + "empty.png"));
+    EXPECT_FALSE(img.savePng(writableDir() + "missing-dir/x.png"));
+}
+
+TEST_F(SpriteTest, LabelSizeFollowsTextAndOutline) {
+    auto l = Label::createWithTTF("Apple", "NoSuchFont.ttf", 40);
+    const Size plain = l->getContentSize();
+    EXPECT_GT(plain.width, 40);
+    EXPECT_GT(plain.height, 30);
+    EXPECT_TRUE(logged("NoSuchFont.ttf"));
+
+    l->enableOutline(Color4B::BLACK, 3);
+    EXPECT_NEAR(l->getContentSize().width, plain.width + 6, 1);
+    EXPECT_NEAR(l->getContentSize().height, plain.height + 6, 1);
+
+    l->setString("Apple pie");
+    EXPECT_GT(l->getContentSize().width, plain.width + 6);
+    EXPECT_EQ(l->getStringLength(), 9);
+    l->setString("");
+    EXPECT_EQ(l->getContentSize().width, 0);
+}
+
+TEST_F(SpriteTest, LabelTextureIsRemadeOnlyWhenSomethingChanges) {
+    auto l = Label::createWithTTF("Cat", "NoSuchFont.ttf", 30);
+    Texture* first = l->textTexture();
+    ASSERT_NE(first, nullptr);
+    first->clearDirty();  // as after the renderer's upload
+    l->setString("Cat");
+    l->setTextColor(Color4B::WHITE);
+    l->enableOutline(Color4B::BLACK, 0);
+    EXPECT_EQ(l->textTexture(), first);
+    EXPECT_FALSE(first->isDirty()) << "nothing changed, nothing re-made";
+
+    l->setLetterColor(0, {209, 52, 132});
+    EXPECT_TRUE(l->textTexture()->isDirty()) << "a letter tint re-makes the picture";
+    EXPECT_EQ(l->getLetterColor(0), (Color3B{209, 52, 132}));
+    l->setLetterColor(7, Color3B::RED);  // out of range: ignored
+    EXPECT_EQ(l->getLetterColor(7), Color3B::WHITE);
+    l->setString("Dog");
+    EXPECT_EQ(l->getLetterColor(0), (Color3B{209, 52, 132})) << "tints are kept when the text changes";
+}
+
+TEST_F(SpriteTest, LabelLetterTintColoursOnlyThatLetter) {
+    auto l = Label::createWithTTF("II", "NoSuchFont.ttf", 40);
+    l->setLetterColor(0, Color3B::RED);
+    Texture* t = l->textTexture();
+    ASSERT_NE(t, nullptr);
+    const Image& img = t->image();
+    int redLeft = 0, whiteRight = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const Color4B c = img.pixel(x, y);
+            if (c.a < 200) continue;
+            if (x < img.width / 2 && c.r > 200 && c.g < 30) ++redLeft;
+            if (x >= img.width / 2 && c.r > 200 && c.g > 200) ++whiteRight;
+        }
+    }
+    EXPECT_GT(redLeft, 10);
+    EXPECT_GT(whiteRight, 10);
+}
+
+TEST_F(SpriteTest, DrawNodeKeepsShapesUntilCleared) {
+    auto d = DrawNode::create();
+    d->drawSegment({0, 0}, {10, 0}, 5, Color4F(1, 0, 0, 1));
+    d->drawDot({20, 20}, 2, Color4F(0, 1, 0, 1));
+    ASSERT_EQ(d->segments().size(), 2u);
+    EXPECT_EQ(d->localBounds(), Rect(-5, -5, 27, 27));
+    NullRenderer r;
+    d->visit(r, AffineTransform::identity(), 255);
+    EXPECT_EQ(r.draws(), 1) << "all shapes in one batch";
+    d->clear();
+    EXPECT_TRUE(d->segments().empty());
+    d->visit(r, AffineTransform::identity(), 255);
+    EXPECT_EQ(r.draws(), 1);
+}
+
+TEST_F(SpriteTest, RenderTextureWorksWithoutAGpu) {
+    auto rt = RenderTexture::create(8, 6);
+    EXPECT_EQ(rt->getContentSize(), Size(8, 6));
+    EXPECT_TRUE(rt->getSprite()->isFlippedY());
+    rt->beginWithClear(1, 0, 0, 1);
+    rt->drawNode(Sprite::create(image("a.png", 2, 2)));
+    rt->end();
+    rt->drawNode(Node::create().get());  // outside begin/end: ignored with a log line
+    bool called = false;
+    EXPECT_TRUE(rt->saveToFile("pic.png", [&](bool ok, const std::string& path) {
+        called = true;
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(path, writableDir() + "pic.png");
+    }));
+    EXPECT_FALSE(called);
+    stepFrames(1);
+    EXPECT_TRUE(called);
+    const Image back = Image::load(writableDir() + "pic.png");
+    EXPECT_EQ(back.width, 8);
+    EXPECT_EQ(back.pixel(3, 3).a, 0) << "the null renderer reads transparent pixels";
+}
+
+TEST_F(SpriteTest, RenderTextureCallbackDiesWithTheDirectorReset) {
+    auto rt = RenderTexture::create(4, 4);
+    bool called = false;
+    rt->saveToFile("pic.png", [&](bool, const std::string&) { called = true; });
+    Director::instance().reset();
+    stepFrames(2);
+    EXPECT_FALSE(called);
+}
