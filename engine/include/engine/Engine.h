@@ -2,6 +2,7 @@
 
 // Everything a game needs from the engine.
 #include "engine/Action.h"
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -18,6 +19,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
+#include "engine/Scheduler.h"
 #include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"

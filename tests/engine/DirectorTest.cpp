@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "GameTest.h"
+
+using namespace engine;
+
+namespace {
+
+// A scene that tells when it enters, leaves and dies.
+class WatchedScene : public Scene {
+public:
+    static RefPtr<WatchedScene> create(std::vector<std::string>* log, std::string name) {
+        auto s = make<WatchedScene>();
+        s->init();
+        s->log_ = log;
+        s->name_ = std::move(name);
+        return s;
+    }
+    ~WatchedScene() override { log_->push_back(name_ + ":freed"); }
+    void onEnter() override {
+        Scene::onEnter();
+        log_->push_back(name_ + ":enter");
+    }
+    void onExit() override {
+        log_->push_back(name_ + ":exit");
+        Scene::onExit();
+    }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+};
+
+// Counts draws and clips, and keeps the alpha of the last plain-colour quad.
+class CountingRenderer final : public Renderer {
+public:
+    void drawTriangles(Texture* tex, const std::vector<Vertex>& v, const std::vector<int>&, BlendFunc) override {
+        ++draws;
+        if (!tex && !v.empty()) lastQuadAlpha = v[0].color.a;
+    }
+    void pushClip(const Rect&) override { ++clips; }
+    void popClip() override {}
+    void beginTarget(Texture*) override {}
+    void clearTarget(Color4F) override {}
+    void endTarget() override {}
+    [[nodiscard]] Rect currentTargetRect() const override { return {0, 0, 768, 1024}; }
+    [[nodiscard]] Image readTarget(Texture*) override { return {}; }
+    int draws = 0, clips = 0, lastQuadAlpha = -1;
+};
+
+}  // namespace
+
+class DirectorTest : public GameTest {
+protected:
+    // outlives every scene of a test (scenes still running are torn down after the test body)
+    std::vector<std::string> log;
+
+    // A busy scene: nested nodes, endless actions, a sequence whose callback holds a node, timers
+    // and listeners of both kinds.
+    RefPtr<Scene> busyScene() {
+        auto scene = Scene::create();
+        auto layer = Layer::create();
+        scene->addChild(layer);
+        for (int i = 0; i < 5; ++i) {
+            auto n = Node::create();
+            n->setContentSize({10, 10});
+            layer->addChild(n, i);
+            n->runAction(RepeatForever::create(Sequence::create({RotateBy::create(1, -30), RotateBy::create(1, 30)})));
+            RefPtr<Node> held = n;
+            n->runAction(Sequence::create({DelayTime::create(100), CallFunc::create([held] { held->setVisible(false); })}));
+            n->schedule([held](float) { held->setScale(2); }, 0.5f, "pulse");
+            auto touch = EventListenerTouchOneByOne::create();
+            touch->onTouchBegan = [held](Touch*, Event*) { return true; };
+            Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, n);
+        }
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [](KeyCode, Event*) {};
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, layer);
+        layer->scheduleOnce([](float) {}, 50, "later");
+        return scene;
+    }
+};
+
+TEST_F(DirectorTest, ReplacingTheSceneFreesEverythingOfTheOldOne) {
+    std::int64_t before = liveRefs();
+    runScene(busyScene());
+    press({5, 5});  // a touch in flight when the scene goes
+    advance(1);
+    EXPECT_GT(liveRefs(), before + 20);
+    auto& d = Director::instance();
+    EXPECT_GT(d.getActionManager().numberOfRunningActions(), 0u);
+    Director::instance().replaceScene(Scene::create());
+    stepFrames(1);
+    release({5, 5});
+    stepFrames(1);
+    EXPECT_EQ(liveRefs(), before + 1) << "only the new scene is left";
+    EXPECT_EQ(d.getActionManager().numberOfRunningActions(), 0u);
+    EXPECT_EQ(d.getScheduler().timerCount(), 0u);
+    EXPECT_EQ(d.getEventDispatcher().listenerCount(), 0u);
+}
+
+TEST_F(DirectorTest, ReplacementTakesEffectAtTheNextStepAndTheOldSceneGoesAfterTheNewEnters) {
+    runScene(WatchedScene::create(&log, "A"));
+    Director::instance().replaceScene(WatchedScene::create(&log, "B"));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter"})) << "nothing happens until the next step";
+    stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:exit", "B:enter", "A:freed"}));
+}
+
+TEST_F(DirectorTest, TransitionKeepsBothScenesUntilItEndsWithInputOff) {
+    struct Case {
+        const char* name;
+        std::function<RefPtr<Scene>(Scene*)> make;
+    };
+    const Case cases[] = {
+        {"fade through black", [](Scene* s) { return RefPtr<Scene>(TransitionFade::create(1, s)); }},
+        {"fade through a colour", [](Scene* s) { return RefPtr<Scene>(TransitionFade::create(1, s, Color3B::WHITE)); }},
+        {"tiled fade", [](Scene* s) { return RefPtr<Scene>(TransitionFadeTR::create(1, s)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::instance().reset();
+        log.clear();
+        int touches = 0;
+        auto a = WatchedScene::create(&log, "A");
+        runScene(a);
+        auto b = WatchedScene::create(&log, "B");
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, b);
+        int ticks = 0;
+        a->schedule([&](float) { ++ticks; }, 0, "tick");  // the old scene keeps running meanwhile
+        Director::instance().replaceScene(c.make(b));
+        a.reset();
+        b.reset();
+        stepFrames(1);
+        EXPECT_TRUE(Director::instance().isInTransition());
+        EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "B:enter"}));
+        press({1, 1});
+        release({1, 1});
+        EXPECT_EQ(touches, 0) << "input is off during a transition";
+        stepFrames(58);
+        EXPECT_TRUE(Director::instance().isInTransition());
+        EXPECT_GE(ticks, 58);
+        stepFrames(1);  // one second after the switch
+        EXPECT_FALSE(Director::instance().isInTransition());
+        EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "B:enter", "A:exit", "A:freed"}));
+        EXPECT_EQ(runningScene()->typeName(), std::string("Scene"));
+        press({1, 1});
+        EXPECT_EQ(touches, 1) << "input is back after the transition";
+        release({1, 1});
+    }
+}
+
+TEST_F(DirectorTest, FadeDrawsAColourThatRisesThenFalls) {
+    auto* r = new CountingRenderer;
+    Director::instance().setRenderer(std::unique_ptr<Renderer>(r));
+    runScene(Scene::create());
+    Director::instance().replaceScene(TransitionFade::create(1, Scene::create()));
+    stepFrames(15);  // a quarter of the way: half covered
+    EXPECT_NEAR(r->lastQuadAlpha, 128, 2);
+    stepFrames(15);  // the middle: fully covered
+    EXPECT_NEAR(r->lastQuadAlpha, 255, 2);
+    stepFrames(15);
+    EXPECT_NEAR(r->lastQuadAlpha, 128, 2);
+}
+
+TEST_F(DirectorTest, TiledFadeUncoversFromTheBottomLeft) {
+    auto* r = new CountingRenderer;
+    Director::instance().setRenderer(std::unique_ptr<Renderer>(r));
+    runScene(Scene::create());
+    Director::instance().replaceScene(TransitionFadeTR::create(1, Scene::create()));
+    std::vector<int> clipsPerFrame;
+    for (int i = 0; i < 60; ++i) {
+        int before = r->clips;
+        stepFrames(1);
+        clipsPerFrame.push_back(r->clips - before);
+    }
+    EXPECT_GE(clipsPerFrame.front(), 16) << "at first the old scene covers every row";
+    EXPECT_EQ(clipsPerFrame.back(), 0) << "at the end nothing of the old scene is left";
+    EXPECT_GT(clipsPerFrame[10], clipsPerFrame[50]);
+}
+
+TEST_F(DirectorTest, ResetLeavesACleanDirector) {
+    runScene(busyScene());
+    Director::instance().setRenderer(std::make_unique<CountingRenderer>());
+    advance(1);
+    Director::instance().stopAnimation();
+    Director::instance().reset();
+    auto& d = Director::instance();
+    EXPECT_EQ(d.getRunningScene(), nullptr);
+    EXPECT_EQ(d.getTotalTime(), 0);
+    EXPECT_EQ(d.getTotalFrames(), 0u);
+    EXPECT_FALSE(d.isAnimationStopped());
+    EXPECT_EQ(d.getActionManager().numberOfRunningActions(), 0u);
+    EXPECT_EQ(d.getScheduler().timerCount(), 0u);
+    EXPECT_EQ(d.getEventDispatcher().listenerCount(), 0u);
+    EXPECT_NE(dynamic_cast<NullRenderer*>(&d.getRenderer()), nullptr);
+}
+
+TEST_F(DirectorTest, StoppedLoopDoesNotStep) {
+    runScene(Scene::create());
+    auto& d = Director::instance();
+    d.stopAnimation();
+    d.step();
+    EXPECT_EQ(d.advanceRealTime(1.0), 0);
+    EXPECT_EQ(d.getTotalFrames(), 1u);
+    d.startAnimation();
+    d.step();
+    EXPECT_EQ(d.getTotalFrames(), 2u);
+}
+
+TEST_F(DirectorTest, RealTimeRunsWholeStepsAndCarriesTheRest) {
+    auto& d = Director::instance();
+    runScene(Scene::create());
+    std::uint64_t start = d.getTotalFrames();
+    EXPECT_EQ(d.advanceRealTime(0.05), 3);   // 3 steps, 0 left
+    EXPECT_EQ(d.advanceRealTime(0.01), 0);
+    EXPECT_EQ(d.advanceRealTime(0.01), 1);   // 0.02 s gathered
+    EXPECT_EQ(d.getTotalFrames() - start, 4u);
+    EXPECT_NEAR(d.getTotalTime(), double(d.getTotalFrames()) / 60.0, 1e-9);
+}
+
+TEST_F(DirectorTest, ViewPixelsMapOntoTheDesignAreaByExactFit) {
+    auto& d = Director::instance();
+    d.setFrameSize({2048, 1536});                            // a landscape frame
+    d.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    EXPECT_EQ(d.getWinSize(), Size(1024, 768));
+    EXPECT_EQ(d.convertToGL({0, 0}), Vec2(0, 768));          // top-left pixel
+    EXPECT_EQ(d.convertToGL({2048, 1536}), Vec2(1024, 0));
+    EXPECT_EQ(d.convertToGL({1024, 384}), Vec2(512, 576));
+    EXPECT_EQ(d.convertToUI({512, 576}), Vec2(1024, 384));
+    // layers made from now on fill the new design area
+    EXPECT_EQ(Layer::create()->getContentSize(), Size(1024, 768));
+}
