@@ -123,13 +123,13 @@ TEST_F(Abc_ViewTest, TheStripCanBeDraggedOnlyFromAbout2Point1Seconds) {
 
 TEST_F(Abc_ViewTest, WordAndPictureTapsCutOffSoundsAndSpeakTheWord) {
     auto* abc = openAndSettle();
-    tapTile(abc->strip(), 5);
+    tapTile(abc->strip(), 4);
     advance(0.5);
     audio().clear();
 
     tap(worldCentre(abc->word()));
     ASSERT_GE(callIndex("stopAllEffects"), 0);
-    EXPECT_LT(callIndex("stopAllEffects"), callIndex("playEffect", "Sound5.mp3"));
+    EXPECT_LT(callIndex("stopAllEffects"), callIndex("playEffect", "Sound4.mp3"));
     EXPECT_EQ(abc->word()->getNumberOfRunningActions(), 1u);
     advance(0.95);
     EXPECT_FLOAT_EQ(abc->word()->getSkewX(), 0.0f);
@@ -139,7 +139,7 @@ TEST_F(Abc_ViewTest, WordAndPictureTapsCutOffSoundsAndSpeakTheWord) {
     Vec2 pictureAt = worldCentre(abc->picture());
     tap(pictureAt);
     ASSERT_GE(callIndex("stopAllEffects"), 0);
-    EXPECT_LT(callIndex("stopAllEffects"), callIndex("playEffect", "Sound5.mp3"));
+    EXPECT_LT(callIndex("stopAllEffects"), callIndex("playEffect", "Sound4.mp3"));
     advance(1.3);
     // wobble and hop end where they began
     EXPECT_FLOAT_EQ(abc->picture()->getSkewX(), 0.0f);

@@ -156,9 +156,9 @@ TEST_P(RhymePrincessTest, BreathesBlinksAndSingsWithOneRandomRest) {
     EXPECT_TRUE(rhyme->closedEyes()->isVisible());
 
     // the mouth: a verse of four frames 0.15 s each after a 0.1 s wait, then the same rest
-    // every time
+    // every time (the first verse went by while the eyes were checked)
     double cycle = 0.1 + 0.6 + c.pauseSec;
-    for (int verse = 0; verse < 3; ++verse) {
+    for (int verse = 1; verse < 4; ++verse) {
         for (int frame = 1; frame <= 4; ++frame) {
             double at = t0 + verse * cycle + 0.1 + 0.15 * (frame - 1) + 0.075;
             advance(at - now());
