@@ -161,6 +161,10 @@ void KeyValueStore::load() {
         log::info("no settings file yet at " + path_ + "; starting from defaults");
         return;
     }
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        log::warn("the settings path " + path_ + " is not a file; starting from defaults");
+        return;
+    }
     std::ifstream in(path_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameTest.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool anyMatching(const std::string& dir, const std::string& part) {
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+class ServicesTest : public GameTest {};
+
+// ---- key-value store -------------------------------------------------------------------------
+
+TEST_F(ServicesTest, StoreRoundTripKeepsIntegersAndFloatsApart) {
+    std::string path = writableDir() + "settings.json";
+    {
+        KeyValueStore store(path);
+        store.setInteger("DressNo", 3);
+        store.setInteger("Negative", -17);
+        store.setFloat("AdScaleRatio", 1.0f);
+        store.setFloat("Third", 1.0f / 3.0f);
+        store.setInteger("odd \"key\"\\", 5);
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore again(path);
+    EXPECT_EQ(again.getInteger("DressNo"), 3);
+    EXPECT_EQ(again.getInteger("Negative"), -17);
+    EXPECT_EQ(again.getInteger("odd \"key\"\\"), 5);
+    EXPECT_FLOAT_EQ(again.getFloat("Third"), 1.0f / 3.0f);
+    ASSERT_TRUE(std::holds_alternative<float>(again.entries().at("AdScaleRatio")));
+    ASSERT_TRUE(std::holds_alternative<int>(again.entries().at("DressNo")));
+    EXPECT_EQ(again.getInteger("missing", 9), 9);
+    EXPECT_FLOAT_EQ(again.getFloat("missing", 0.5f), 0.5f);
+}
+
+TEST_F(ServicesTest, ProcessWideStoreLivesInTheWritableFolder) {
+    auto& store = KeyValueStore::instance();
+    EXPECT_EQ(store.path(), writableDir() + "settings.json");
+    store.setInteger("CrowNo", 2);
+    ASSERT_TRUE(store.flush());
+    KeyValueStore::resetInstance(writableDir() + "settings.json");
+    EXPECT_EQ(KeyValueStore::instance().getInteger("CrowNo"), 2);
+}
+
+TEST_F(ServicesTest, SaveIsAtomicAndLeavesNoTemporaryFiles) {
+    std::string path = writableDir() + "settings.json";
+    KeyValueStore store(path);
+    store.setInteger("StickNo", 4);
+    ASSERT_TRUE(store.flush());
+    store.setInteger("StickNo", 5);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(anyMatching(writableDir(), ".tmp"));
+    EXPECT_EQ(KeyValueStore(path).getInteger("StickNo"), 5);
+
+    // a save that cannot complete (the name is taken by a folder) keeps the old state and
+    // leaves no litter; the values stay in memory for a later try
+    std::string blocked = writableDir() + "blocked.json";
+    fs::create_directories(blocked + "/inside");
+    KeyValueStore failing(blocked);
+    failing.setInteger("DressNo", 1);
+    EXPECT_FALSE(failing.flush());
+    EXPECT_TRUE(fs::is_directory(blocked));
+    EXPECT_FALSE(anyMatching(writableDir(), ".tmp"));
+    EXPECT_EQ(failing.getInteger("DressNo"), 1);
+    auto lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("ERROR:", 0) == 0 && l.find("blocked.json") != std::string::npos;
+    }));
+}
+
+TEST_F(ServicesTest, DamagedOrMissingFileGivesDefaultsAndOneLogLine) {
+    const std::string damaged[] = {
+        "{\"DressNo\": 3,",            // cut off mid-write
+        "\x89PNG garbage",             // not text at all
+        "{\"DressNo\": three}",        // not a number
+        "",                            // empty
+        "{\"a\": 1} trailing",
+    };
+    std::string path = writableDir() + "settings.json";
+    for (const auto& text : damaged) {
+        SCOPED_TRACE(text);
+        spit(path, text);
+        std::size_t before = logLines().size();
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_EQ(store.getInteger("DressNo", 1), 1);
+        EXPECT_EQ(logLines().size(), before + 1);
+        EXPECT_NE(logLines().back().find("damaged"), std::string::npos);
+        // the damaged file is kept aside, and the next save writes a good one
+        EXPECT_TRUE(fs::exists(path + ".damaged"));
+        store.setInteger("DressNo", 2);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 2);
+        fs::remove(path + ".damaged");
+    }
+    fs::remove(path);
+    std::size_t before = logLines().size();
+    KeyValueStore fresh(path);
+    EXPECT_TRUE(fresh.entries().empty());
+    EXPECT_EQ(logLines().size(), before + 1);
+}
+
+// ---- files -----------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, LookupTriesSearchPathsThenAssetRootsAndTheirSubfolders) {
+    auto& files = FileUtils::instance();
+    auto savedRoots = files.assetRoots();
+    std::string root = writableDir() + "assets/";
+    spit(root + "images/star.png", "root star");
+    spit(root + "sounds/Tap_Sound.mp3", "tap");
+    spit(root + "Image_Save.png", "packaged");
+    spit(writableDir() + "Image_Save.png", "written");
+    files.setAssetRoots({root});
+    EXPECT_EQ(files.fullPathFor("star.png"), root + "images/star.png");
+    EXPECT_EQ(files.fullPathFor("Tap_Sound.mp3"), root + "sounds/Tap_Sound.mp3");
+    // the writable folder is a search path and wins over the packaged file of the same name
+    EXPECT_EQ(files.fullPathFor("Image_Save.png"), writableDir() + "Image_Save.png");
+    EXPECT_EQ(files.readText("Image_Save.png").value_or(""), "written");
+    EXPECT_EQ(files.fullPathFor(root + "images/star.png"), root + "images/star.png") << "absolute paths as they are";
+    std::size_t before = logLines().size();
+    EXPECT_EQ(files.fullPathFor("nowhere.png"), "");
+    EXPECT_FALSE(files.exists("nowhere.png"));
+    EXPECT_FALSE(files.readBytes("nowhere.png"));
+    EXPECT_EQ(logLines().size(), before + 1);
+    files.setAssetRoots(savedRoots);
+}
+
+TEST_F(ServicesTest, WriteAtomicallyReplacesWholeFiles) {
+    std::string path = writableDir() + "deep/er/picture.bin";
+    std::string big(200000, 'x');
+    ASSERT_TRUE(FileUtils::writeAtomically(path, big.data(), big.size()));
+    ASSERT_TRUE(FileUtils::writeAtomically(path, "new", 3));
+    EXPECT_EQ(slurp(path), "new");
+    EXPECT_FALSE(anyMatching(writableDir() + "deep/er", ".tmp"));
+}
+
+// ---- random ----------------------------------------------------------------------------------
+
+TEST_F(ServicesTest, ShuffleSwapsEachPositionWithOneAtOrAfterIt) {
+    // From the default seed, std::mt19937 first gives 3499211612, 581869302, 3890346734,
+    // 3586334585. Scaled into [i, 4] these choose j = 4, 1, 4, 4 (n * r >> 32, then + i):
+    //   i=0: swap 0,4 -> 4 1 2 3 0;  i=1: stays;  i=2: swap 2,4 -> 4 1 0 3 2;  i=3: swap 3,4 -> 4 1 0 2 3
+    std::vector<int> v = {0, 1, 2, 3, 4};
+    random::reseedShuffle();
+    random::shuffle(v.begin(), v.end());
+    EXPECT_EQ(v, (std::vector<int>{4, 1, 0, 2, 3}));
+    // the engine is one process-wide stream: the next shuffle goes on from there, a reseed repeats
+    std::vector<int> w = {0, 1, 2, 3, 4};
+    random::shuffle(w.begin(), w.end());
+    EXPECT_NE(w, v);
+    random::reseedShuffle();
+    std::vector<int> u = {0, 1, 2, 3, 4};
+    random::shuffle(u.begin(), u.end());
+    EXPECT_EQ(u, v);
+    std::vector<int> one = {7};
+    random::shuffle(one.begin(), one.end());
+    EXPECT_EQ(one, std::vector<int>{7});
+}
+
+TEST_F(ServicesTest, SeededSourceRepeatsAndCanBeReplaced) {
+    auto a = random::makeSeededSource(42), b = random::makeSeededSource(42), c = random::makeSeededSource(43);
+    std::vector<std::uint32_t> xa, xb, xc;
+    for (int i = 0; i < 8; ++i) {
+        xa.push_back(a->next());
+        xb.push_back(b->next());
+        xc.push_back(c->next());
+    }
+    EXPECT_EQ(xa, xb);
+    EXPECT_NE(xa, xc);
+
+    struct Fixed : RandomSource {
+        std::uint32_t next() override { return 7; }
+    };
+    random::setSource(std::make_unique<Fixed>());
+    EXPECT_EQ(random::next() % 5 + 1, 3u);
+    random::setSource(nullptr);  // back to the system source
+    std::uint32_t first = random::next();
+    bool varied = false;
+    for (int i = 0; i < 8 && !varied; ++i) varied = random::next() != first;
+    EXPECT_TRUE(varied);
+}
+
+// ---- audio and log ---------------------------------------------------------------------------
+
+TEST_F(ServicesTest, RecordingAudioLogsEveryCallWithTheGameTime) {
+    runScene(Scene::create());
+    advance(0.5);
+    auto& a = engine::audio();
+    std::uint32_t first = a.playEffect("Ring.mp3", false, 1, 0, 1);
+    std::uint32_t second = a.playEffect("Ring.mp3", false, 1, 0, 1);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    a.stopEffect(first);
+    a.playBackgroundMusic("music_game.mp3", true);
+    a.setBackgroundMusicVolume(0.1f);
+    a.pauseBackgroundMusic();
+    EXPECT_FALSE(a.isBackgroundMusicPlaying());
+    a.resumeBackgroundMusic();
+    EXPECT_TRUE(a.isBackgroundMusicPlaying());
+    const auto& calls = audio().calls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[0].call, "playEffect");
+    EXPECT_NEAR(calls[0].timeSec, now(), 1e-9);
+    EXPECT_NEAR(now(), 1.0 / 60 + 0.5, 1e-6);
+    EXPECT_EQ(calls[2].call, "stopEffect");
+    EXPECT_EQ(calls[2].id, first);
+    EXPECT_TRUE(calls[3].loop);
+    EXPECT_FLOAT_EQ(calls[4].volume, 0.1f);
+    EXPECT_EQ(audio().currentMusic(), "music_game.mp3");
+    EXPECT_EQ(effects(), (std::vector<std::string>{"Ring.mp3", "Ring.mp3"}));
+}
+
+TEST_F(ServicesTest, LogLinesCarryTheirLevel) {
+    log::info("hello");
+    log::error("broken.png could not be read");
+    auto lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "INFO: hello");
+    EXPECT_EQ(lines.back(), "ERROR: broken.png could not be read");
+}
