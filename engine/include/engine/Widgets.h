@@ -34,6 +34,9 @@ public:
     void loadTextureNormal(const std::string& file);
 
     void onEnter() override;
+    /// Drops a press in progress (and its hold on the scroll view around it): a touch that began
+    /// on the button may never end there when the scene is replaced meanwhile.
+    void onExit() override;
     /// Called by a scroll view when a drag takes over the touch.
     void cancelPress();
     [[nodiscard]] const char* typeName() const override { return "Button"; }

@@ -69,6 +69,14 @@ void Button::onEnter() {
     registerListener();
 }
 
+void Button::onExit() {
+    // without this the button and its scroll view would hold each other for good
+    scrollOwner_ = nullptr;
+    pressed_ = false;
+    highlighted_ = false;
+    Node::onExit();
+}
+
 void Button::registerListener() {
     if (listener_ && !listener_->isRemoved()) return;
     listener_ = EventListenerTouchOneByOne::create();

@@ -1,0 +1,139 @@
+// Random play on every screen that exists: taps, drags and back keys from a fixed seed, for
+// several simulated minutes, under the sanitizers. Afterwards, back on the main screen, the number
+// of live engine objects must be where it started: nothing the screens made may outlive them.
+// An activity joins this test by being in the dispatch table.
+#include <random>
+#include <string>
+
+#include "GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kMainScreen = 0;
+constexpr int kMenu = -1;
+constexpr double kPlaySeconds = 180;
+
+std::string screenName(const ::testing::TestParamInfo<int>& info) {
+    if (info.param == kMainScreen) return "Mainscreen";
+    if (info.param == kMenu) return "Levelscreen";
+    return "Entry" + std::to_string(info.param);
+}
+
+std::vector<int> allScreens() {
+    std::vector<int> s{kMainScreen, kMenu};
+    for (int n = 1; n <= 28; ++n) s.push_back(n);
+    return s;
+}
+
+}  // namespace
+
+class MonkeyTest : public GameFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // input as the window gives it: through the director, which ignores it during transitions
+    void touchDown(Vec2 p) { Director::instance().handleTouchBegan(0, Director::instance().convertToUI(p)); }
+    void touchMove(Vec2 p) { Director::instance().handleTouchMoved(0, Director::instance().convertToUI(p)); }
+    void touchUp(Vec2 p) { Director::instance().handleTouchEnded(0, Director::instance().convertToUI(p)); }
+
+    // a fresh main screen, settled, with the texture cache emptied: what is left alive is what
+    // the screen itself holds
+    std::int64_t settledMainScreenCount() {
+        Director::instance().replaceScene(Mainscreen::createScene().get());
+        advance(1.5);
+        TextureCache::instance().removeAllTextures();
+        return liveRefs();
+    }
+
+    void open(int target) {
+        if (target == kMainScreen) {
+            Director::instance().replaceScene(Mainscreen::createScene().get());
+        } else if (target == kMenu) {
+            Director::instance().replaceScene(Levelscreen::createScene().get());
+        } else {
+            level_selection = target;
+            Director::instance().replaceScene(createActivityScene(target).get());
+        }
+        stepFrames(1);
+    }
+
+    bool onTarget(int target) const {
+        if (target == kMainScreen) return true;  // the main screen's monkey may wander anywhere
+        if (Director::instance().isInTransition()) return true;
+        if (target == kMenu) return screen<Mainscreen>() == nullptr;
+        return screen<Mainscreen>() == nullptr && screen<Levelscreen>() == nullptr &&
+               screen<Loading_Screen>() == nullptr;
+    }
+
+    Vec2 anywhere(std::mt19937& rng) {
+        std::uniform_real_distribution<float> x(0, 768), y(0, 1024);
+        return {x(rng), y(rng)};
+    }
+};
+
+TEST_P(MonkeyTest, RandomPlayCrashesNothingAndLeavesNothingBehind) {
+    const int target = GetParam();
+    if (target > 0 && !activityExists(target)) GTEST_SKIP() << "entry " << target << " has no activity yet";
+
+    runScene(Mainscreen::createScene().get());
+    const std::int64_t before = settledMainScreenCount();
+
+    open(target);
+    std::mt19937 rng(20261223u + unsigned(target + 1));
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_real_distribution<float> pause(0.05f, 0.8f), dragTime(0.1f, 0.6f), jitter(-30, 30);
+    const double start = now();
+    double offTargetSince = -1;
+    int taps = 0, drags = 0, backs = 0;
+    while (now() - start < kPlaySeconds) {
+        // the monkey keeps coming back to its screen after it has wandered off for a while
+        if (!onTarget(target)) {
+            if (offTargetSince < 0) offTargetSince = now();
+            if (now() - offTargetSince > 2.0) {
+                open(target);
+                offTargetSince = -1;
+            }
+        } else {
+            offTargetSince = -1;
+        }
+
+        const int r = percent(rng);
+        if (r < 55) {
+            const Vec2 p = anywhere(rng);
+            touchDown(p);
+            stepFrames(1 + percent(rng) % 6);
+            touchUp(p);
+            ++taps;
+        } else if (r < 68) {
+            // the settings overlay's row of buttons
+            const Vec2 p{64 + 88.0f * float(percent(rng) % 5) + jitter(rng), 977 + jitter(rng)};
+            touchDown(p);
+            stepFrames(1);
+            touchUp(p);
+            ++taps;
+        } else if (r < 85) {
+            const Vec2 from = anywhere(rng), to = anywhere(rng);
+            const int steps = std::max(1, int(dragTime(rng) * 60));
+            touchDown(from);
+            for (int i = 1; i <= steps; ++i) {
+                stepFrames(1);
+                touchMove(from + (to - from) * (float(i) / float(steps)));
+            }
+            touchUp(to);
+            ++drags;
+        } else if (r < 89) {
+            Director::instance().handleKeyReleased(KeyCode::Back);
+            ++backs;
+        }
+        advance(pause(rng));
+    }
+    EXPECT_GT(taps, 100);
+    EXPECT_GT(drags, 30);
+    EXPECT_GT(backs, 5);
+
+    host::clearCallHistory();
+    recordedHost().clear();
+    EXPECT_EQ(settledMainScreenCount(), before) << "live engine objects after " << kPlaySeconds << " s of play";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, MonkeyTest, ::testing::ValuesIn(allScreens()), screenName);
