@@ -248,7 +248,7 @@ TILE_W, TILE_H = 170, 190
 
 TILES = [
     # (name, picture: emoji stem or ("draw", kind, text))
-    ("Toy Phone", "mobile-phone"),
+    ("Toy Phone", ("draw", "phone", "")),
     ("Dress Up", "dress"),
     ("Pony Care", "unicorn"),
     ("Colouring", "artist-palette"),
@@ -293,7 +293,7 @@ def _draw_picture(kind, text, w, h, i):
         S.paste_center(img, badge, w / 2, h / 2)
     elif kind == "tiles":
         surf, cr = S.canvas(w, h)
-        s, gap = 34, 5
+        s, gap = 31, 5
         x0, y0 = (w - 3 * s - 2 * gap) / 2, (h - 3 * s - 2 * gap) / 2
         cols = [S.PINK, S.LILAC, S.MINT, S.YELLOW, S.SKY, S.HOT_PINK, S.ORANGE, S.LILAC_DARK]
         k = 0
@@ -311,7 +311,7 @@ def _draw_picture(kind, text, w, h, i):
         img = S.to_image(surf)
         for k in range(8):
             r_, c_ = divmod(k, 3)
-            num = S.text_image(str(k + 1), S.FONT_CHUNKY, 24, S.WHITE, S.PLUM, 2)
+            num = S.text_image(str(k + 1), S.FONT_CHUNKY, 22, S.WHITE, S.PLUM, 2)
             S.paste_center(img, num, x0 + c_ * (s + gap) + s / 2, y0 + r_ * (s + gap) + s / 2 + 1)
     elif kind == "dots":
         surf, cr = S.canvas(w, h)
@@ -340,6 +340,33 @@ def _draw_picture(kind, text, w, h, i):
             S.paste_center(img, dot, p[0], p[1])
             S.paste_center(img, S.text_image(str(k + 1), S.FONT_READ, 17, S.WHITE, S.PLUM, 2),
                            p[0], p[1] - 2)
+    elif kind == "phone":
+        # the game's own pink toy phone, in miniature (72 x 104)
+        surf, cr = S.canvas(w, h)
+        pw, ph = 72, 104
+        x0, y0 = (w - pw) / 2, (h - ph) / 2
+        S.rounded_rect(cr, x0, y0 + 3, pw, ph, 16)
+        cr.set_source_rgba(*S.rgb(S.SHADOW, 0.25))
+        cr.fill()
+        S.rounded_rect(cr, x0, y0, pw, ph, 16)
+        cr.set_source(S.vgradient(y0, y0 + ph, S.mix(S.PINK, S.WHITE, 0.2), S.HOT_PINK))
+        cr.fill_preserve()
+        cr.set_line_width(3)
+        cr.set_source_rgb(*S.rgb(S.ROSE))
+        cr.stroke()
+        S.rounded_rect(cr, x0 + 8, y0 + 12, pw - 16, ph - 38, 7)
+        cr.set_source(S.vgradient(y0 + 12, y0 + ph - 26, S.SKY_LIGHT, S.SKY))
+        cr.fill()
+        S.heart_path(cr, x0 + pw / 2, y0 + 12 + (ph - 38) / 2, 24)
+        cr.set_source_rgb(*S.rgb(S.WHITE))
+        cr.fill()
+        S.rounded_rect(cr, x0 + pw / 2 - 10, y0 + 5, 20, 3.5, 1.75)
+        cr.set_source_rgb(*S.rgb(S.ROSE))
+        cr.fill()
+        cr.arc(x0 + pw / 2, y0 + ph - 13, 8, 0, 2 * math.pi)
+        cr.set_source_rgb(*S.rgb(S.WHITE))
+        cr.fill()
+        img = S.to_image(surf)
     elif kind == "words":
         three = S.text_image("3", S.FONT_CHUNKY, 70, S.SKY_DARK, S.WHITE, 6)
         word = S.text_image("three", S.FONT_READ, 40, S.HOT_PINK, S.WHITE, 5)
