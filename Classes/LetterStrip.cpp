@@ -60,10 +60,8 @@ Label* LetterStrip::caption(int k) const {
 void LetterStrip::markTile(int k, bool current) {
     Button* b = tile(k);
     if (!b) return;
-    Color3B tint = current ? kCurrentTint : Color3B{255, 255, 255};
-    // the tile's picture is what shows the grey; the button keeps the same colour as its state
-    b->setColor(tint);
-    if (Sprite* image = b->getRendererNormal()) image->setColor(tint);
+    // the button draws its picture with its own colour multiplied in
+    b->setColor(current ? kCurrentTint : Color3B{255, 255, 255});
 }
 
 void LetterStrip::squeezeTile(int k) {

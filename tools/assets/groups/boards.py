@@ -262,11 +262,25 @@ def letter_tile():
     S.save_png(img, "Empty_Letter.png")
 
 
+def digit_font_size():
+    """One size for all ten digits (the largest at which the widest still fits), so that the
+    "1" and the "0" of ten stand equally tall side by side."""
+    size = 420
+    while size > 40:
+        if all(S.text_image(str(d), S.FONT_CHUNKY, size, outline=S.PLUM, outline_width=6).width
+               <= DIGIT_W - 24 and
+               S.text_image(str(d), S.FONT_CHUNKY, size, outline=S.PLUM, outline_width=6).height
+               <= DIGIT_H - 60 for d in range(10)):
+            return size
+        size -= 4
+    return size
+
+
 def digit_picture(d):
     """A big, bright digit with a plum edge and a white sticker rim: readable at a glance."""
     col = DIGIT_COLOURS[d]
-    glyph = S.fit_text(str(d), S.FONT_CHUNKY, DIGIT_W - 24, DIGIT_H - 60, 420, fill=col,
-                       outline=S.PLUM, outline_width=6)
+    glyph = S.text_image(str(d), S.FONT_CHUNKY, digit_font_size(), fill=col, outline=S.PLUM,
+                         outline_width=6)
     # a thin rim: a wide one would fill the holes of 0, 6, 8 and 9 and the notches of 3 and 5
     glyph = S.outline(glyph, 4, S.WHITE)
     # a soft gloss on the upper half of the digit's own shape
@@ -966,10 +980,12 @@ def rhyme_blast():
         "rotationStart": 0.0, "rotationStartVariance": 180.0,
         "rotationEnd": 180.0, "rotationEndVariance": 180.0,
         "textureFileName": "particle.png",
+        # added light: the sparkles glow on the dark night sky and on the light pictures alike
+        "blendFuncSource": S.GL_SRC_ALPHA, "blendFuncDestination": S.GL_ONE,
     }
-    params.update(S.color_keys("startColor", S.mix(S.HOT_PINK, S.YELLOW, 0.5), 1.0))
-    params.update(S.color_keys("startColorVariance", (90, 90, 90), 0.0))
-    params.update(S.color_keys("finishColor", S.LILAC, 0.0))
+    params.update(S.color_keys("startColor", (255, 200, 235), 1.0))
+    params.update(S.color_keys("startColorVariance", (0, 55, 20), 0.0))
+    params.update(S.color_keys("finishColor", S.YELLOW_LIGHT, 0.0))
     S.particle_plist("Rhme_Blast.plist", params)
 
 
