@@ -43,7 +43,7 @@ def heart_texture():
 
 
 def blast(n, texture, start, variance, finish):
-    """One of the four bursts. Emitted at (384, 1024) (the top centre), spread 400 wide, shot
+    """One of the four bursts. Emitted at (384, 1024) (the top centre), spread 520 wide, shot
     downwards (angle 270 +- 55) and pulled down by gravity, so the confetti rains over the
     whole screen: with speed 250 and gravity 250 a piece falls 1024 units in about 2 s, its
     life is 2.6 +- 0.6 s, so most leave the bottom edge still visible and the screen is clear
@@ -57,7 +57,7 @@ def blast(n, texture, start, variance, finish):
         "speed": 250.0, "speedVariance": 120.0,
         "particleLifespan": 2.6, "particleLifespanVariance": 0.6,
         "gravityx": 0.0, "gravityy": -250.0,
-        "sourcePositionVariancex": 200.0, "sourcePositionVariancey": 10.0,
+        "sourcePositionVariancex": 260.0, "sourcePositionVariancey": 10.0,
         "tangentialAcceleration": 0.0, "tangentialAccelVariance": 70.0,
         "startParticleSize": 28.0, "startParticleSizeVariance": 8.0,
         "finishParticleSize": 22.0, "finishParticleSizeVariance": 6.0,
@@ -76,7 +76,8 @@ def blast(n, texture, start, variance, finish):
 
 def sparkle_burst():
     """"bl.plist": a short twinkle where a piece was placed: 0.3 s of gold-white sparkles in
-    every direction, shrinking and fading to pink within ~0.7 s; additive so it glows."""
+    every direction, shrinking and fading to pink within ~0.7 s. Normal alpha blending: most
+    boards are pale, where an additive glow would wash out to white."""
     params = {
         "maxParticles": 40,
         "duration": 0.3,
@@ -92,13 +93,13 @@ def sparkle_burst():
         "rotationStart": 0.0, "rotationStartVariance": 45.0,
         "rotationEnd": 180.0, "rotationEndVariance": 90.0,
         "blendFuncSource": S.GL_SRC_ALPHA,
-        "blendFuncDestination": S.GL_ONE,
+        "blendFuncDestination": S.GL_ONE_MINUS_SRC_ALPHA,
         "textureFileName": "particle.png",
     }
-    params.update(S.color_keys("startColor", (255, 246, 190), 1.0))
-    params.update({"startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.1,
-                   "startColorVarianceBlue": 0.2, "startColorVarianceAlpha": 0.0})
-    params.update(S.color_keys("finishColor", S.PINK, 0.0))
+    params.update(S.color_keys("startColor", S.YELLOW, 1.0))
+    params.update({"startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.15,
+                   "startColorVarianceBlue": 0.25, "startColorVarianceAlpha": 0.0})
+    params.update(S.color_keys("finishColor", S.HOT_PINK, 0.0))
     S.particle_plist("bl.plist", params)
 
 
