@@ -341,3 +341,34 @@ TEST_F(ActionTest, EasingCurvesStartAndEndOnTheirEnds) {
     EXPECT_FLOAT_EQ(ease::out(0.25f, 2), 0.5f);
     EXPECT_GT(ease::scrollOut(0.5f), 0.5f) << "a timed scroll slows down at the end";
 }
+
+TEST_F(ActionTest, AnimateShowsEachFrameInTurnAndCanRestoreTheImage) {
+    for (const char* f : {"f1.png", "f2.png", "f3.png"})
+        ASSERT_TRUE(Image::filled(4, 4, Color4B::WHITE).savePng(writableDir() + f));
+    ASSERT_TRUE(Image::filled(8, 8, Color4B::BLACK).savePng(writableDir() + "still.png"));
+    auto sprite = Sprite::create("still.png");
+    node->addChild(sprite);
+    std::vector<std::string> seen;
+    auto record = [&] {
+        if (seen.empty() || seen.back() != sprite->getFileName()) seen.push_back(sprite->getFileName());
+    };
+    sprite->runAction(Animate::create({"f1.png", "f2.png", "f3.png"}, 0.1f, 2, /*restoreOriginal*/ true));
+    for (int i = 0; i < 36; ++i) {
+        stepFrames(1);
+        record();
+    }
+    std::vector<std::string> want = {"f1.png", "f2.png", "f3.png", "f1.png", "f2.png", "f3.png", "still.png"};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 8)) << "the size follows the image";
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+
+    // without restoring, the last frame stays; stopping midway with restoring puts the image back
+    sprite->runAction(Animate::create({"f1.png", "f2.png"}, 0.1f));
+    advance(0.2);
+    EXPECT_EQ(sprite->getFileName(), "f2.png");
+    sprite->runAction(Animate::create({"f3.png", "f1.png"}, 0.1f, 5, true));
+    advance(0.15);
+    EXPECT_EQ(sprite->getFileName(), "f1.png");
+    sprite->stopAllActions();
+    EXPECT_EQ(sprite->getFileName(), "f2.png");
+}

@@ -316,7 +316,8 @@ private:
 };
 
 /// Shows a list of image files one after another, `delayPerFrameSec` each, `loops` times.
-/// Restores the first frame's image at the end when `restoreOriginal` is set.
+/// With `restoreOriginal` the sprite gets back the image it had before (the first frame if it had
+/// none) when the animation ends or is stopped.
 class Animate : public ActionInterval {
 public:
     static RefPtr<Animate> create(std::vector<std::string> frames, float delayPerFrameSec,
