@@ -44,6 +44,7 @@ TEST_F(SpriteTest, MissingOrBrokenImageGivesAnEmptySpriteAndOneLogLine) {
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
     EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_EQ(missing->getFileName(), "nowhere.png") << "it still tells what it was asked for";
     EXPECT_TRUE(logged("nowhere.png"));
 
     ASSERT_TRUE(FileUtils::writeAtomically(writableDir() + "broken.png", "not a png", 9));

@@ -35,6 +35,8 @@ RefPtr<Sprite> Sprite::create() {
 RefPtr<Sprite> Sprite::create(const std::string& fileName) {
     auto s = create();
     s->setTexture(fileName);
+    // an empty sprite still tells which picture it was asked for (state dumps show it)
+    if (!s->texture_) s->fileName_ = fileName;
     return s;
 }
 

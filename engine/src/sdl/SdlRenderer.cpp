@@ -10,8 +10,35 @@
 
 #include "engine/Log.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <string_view>
+#endif
+
 namespace engine {
 namespace {
+
+// Keeps the GL stack loaded for the rest of the run once a renderer has loaded it: windows and
+// renderers come and go (every test makes its own), and reloading the driver each time is slow.
+void keepGraphicsDriverLoaded() {
+#if defined(__linux__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string_view n = info->dlpi_name ? info->dlpi_name : "";
+            if (n.find("/dri/") != n.npos || n.find("gallium") != n.npos || n.find("libGL") != n.npos ||
+                n.find("libEGL") != n.npos || n.find("glapi") != n.npos || n.find("libLLVM") != n.npos) {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(n);
+            }
+            return 0;
+        },
+        &names);
+    for (const auto& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
 
 // Our own textures are RGBA bytes in memory order on every platform.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
@@ -74,10 +101,6 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         log::error(std::string("SdlRenderer: cannot start video: ") + SDL_GetError());
         return nullptr;
     }
-    // keep the GL library loaded for the whole run: renderers come and go (tests make one each),
-    // and reloading the driver every time is slow
-    static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)pinned;
     width = std::max(1, width);
     height = std::max(1, height);
     SDL_Window* win = SDL_CreateWindow("Tiara", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
@@ -124,6 +147,7 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow, int w, int h) {
                   "' renderer is available; custom blend functions fall back to plain alpha blending");
     }
     setDesignSize(w, h);
+    keepGraphicsDriverLoaded();
     return frame_ != nullptr;
 }
 
