@@ -124,7 +124,10 @@ TEST_F(RhymeTest, EveryTapOnThePictureBurstsASparkleAtTheFinger) {
 struct RestCase {
     std::uint32_t r;
     float pauseSec;
+    const char* name;
 };
+
+void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 
 class RhymePrincessTest : public RhymeTest, public ::testing::WithParamInterface<RestCase> {};
 
@@ -168,9 +171,10 @@ TEST_P(RhymePrincessTest, BreathesBlinksAndSingsWithOneRandomRest) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rests, RhymePrincessTest,
-                         ::testing::Values(RestCase{0u, 0.3f}, RestCase{0x80000000u, 0.5f},
-                                           RestCase{0xFFFFFFFFu, 0.7f}));
+INSTANTIATE_TEST_SUITE_P(Rhyme, RhymePrincessTest,
+                         ::testing::Values(RestCase{0u, 0.3f, "Shortest"}, RestCase{0x80000000u, 0.5f, "Middle"},
+                                           RestCase{0xFFFFFFFFu, 0.7f, "Longest"}),
+                         [](const ::testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RhymeTest, LeavingRestoresTheGameMusic) {
     open();
