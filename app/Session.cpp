@@ -12,11 +12,9 @@
 #include "StateDump.h"
 #include "engine/Engine.h"
 #include "engine/SdlAudio.h"
-#include "engine/SdlWindow.h"
-#if __has_include("engine/SdlRenderer.h")
+#include "DesktopHost.h"
 #include "engine/SdlRenderer.h"
-#define TIARA_HAVE_SDL_RENDERER 1
-#endif
+#include "engine/SdlWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +41,45 @@ bool readFile(const std::string& path, std::string& out) {
 
 enum class Phase { Down, Move, Up };
 
+// Draws the frame only when someone will look at it. A headless run has no window to show its
+// frames, so the director's drawing each step is dropped (render targets the game paints into
+// are still drawn: they are game state); shots open the gate for their one frame.
+class FrameGate final : public engine::Renderer {
+public:
+    explicit FrameGate(std::unique_ptr<engine::SdlRenderer> inner) : inner_(std::move(inner)) {}
+    engine::SdlRenderer& sdl() { return *inner_; }
+    void setDrawingFrame(bool on) { open_ = on; }
+
+    void beginFrame() override { if (open_) inner_->beginFrame(); }
+    void endFrame() override { if (open_) inner_->endFrame(); }
+    void flush() override { inner_->flush(); }
+    void drawTriangles(engine::Texture* texture, const std::vector<engine::Vertex>& vertices,
+                       const std::vector<int>& indices, engine::BlendFunc blend) override {
+        if (open_ || depth_ > 0) inner_->drawTriangles(texture, vertices, indices, blend);
+    }
+    void pushClip(const engine::Rect& r) override { inner_->pushClip(r); }
+    void popClip() override { inner_->popClip(); }
+    void beginTarget(engine::Texture* target) override {
+        ++depth_;
+        inner_->beginTarget(target);
+    }
+    void clearTarget(engine::Color4F color) override {
+        if (open_ || depth_ > 0) inner_->clearTarget(color);
+    }
+    void endTarget() override {
+        if (depth_ > 0) --depth_;
+        inner_->endTarget();
+    }
+    [[nodiscard]] engine::Rect currentTargetRect() const override { return inner_->currentTargetRect(); }
+    [[nodiscard]] engine::Image readTarget(engine::Texture* target) override { return inner_->readTarget(target); }
+    void upload(engine::Texture* texture) override { inner_->upload(texture); }
+
+private:
+    std::unique_ptr<engine::SdlRenderer> inner_;
+    bool open_ = true;
+    int depth_ = 0;
+};
+
 }  // namespace
 
 struct Session::Impl {
@@ -51,11 +88,14 @@ struct Session::Impl {
 
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<engine::SdlWindow> window;
-    std::function<void()> present;
+    engine::SdlRenderer* sdl = nullptr;      // owned by the director (through the gate)
+    FrameGate* gate = nullptr;
+    host::DesktopHost* desktop = nullptr;    // owned by the host slot
     InputRecorder recorder;
     std::uint64_t startFrame = 0;
     bool quit = false;
     bool touchDown = false;
+    bool hostOwnsTouch = false;
     int failures = 0;
     double paceStart = 0;
     std::uint64_t pacedSteps = 0;
@@ -71,6 +111,8 @@ struct Session::Impl {
 
     void touch(Phase phase, engine::Vec2 design);
     void backKey();
+    void key(bool down, engine::KeyCode code);
+    void drawFrame();
 
     void step();
     void handleWindowEvents(bool acceptInput);
@@ -142,31 +184,38 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     }
     director().setFrameSize(window->size());
     installRenderer();
+    desktop = host::DesktopHost::install();
 
     if (!app->applicationDidFinishLaunching()) {
         fail("the game did not start");
         return false;
     }
+    // the game picks the design size from the frame (portrait or landscape)
+    const engine::Size design = director().getWinSize();
+    if (sdl) sdl->setDesignSize(int(design.width), int(design.height));
     startFrame = director().getTotalFrames();
     return true;
 }
 
 void Session::Impl::installRenderer() {
-#ifdef TIARA_HAVE_SDL_RENDERER
     auto renderer = engine::SdlRenderer::create(window->sdlWindow());
     if (renderer) {
-        auto* r = renderer.get();
-        director().setRenderer(std::move(renderer));
-        present = [r] { r->present(); };
+        sdl = renderer.get();
+        auto g = std::make_unique<FrameGate>(std::move(renderer));
+        gate = g.get();
+        gate->setDrawingFrame(!options.headless);
+        director().setRenderer(std::move(g));
     } else {
-        engine::log::warn("no SDL renderer; nothing will be drawn");
+        engine::log::warn("no renderer: nothing will be drawn");
         director().setRenderer(std::make_unique<engine::NullRenderer>());
     }
-#else
-    director().setRenderer(std::make_unique<engine::NullRenderer>());
-#endif
     director().setFrameHook([this] {
-        if (present && !options.headless) present();
+        if (desktop) desktop->update(float(director().getAnimationInterval()));
+        if (options.headless || !sdl) return;
+        // the host's dialogs go over the game, then the frame goes to the window
+        if (desktop) desktop->drawOverlay(director().getRenderer());
+        director().getRenderer().endFrame();
+        sdl->present();
     });
 }
 
@@ -182,9 +231,15 @@ void Session::Impl::tearDown() {
     // the scene's nodes let go of their textures first, then the renderer that backs them goes
     d.reset();
     app.reset();
+    if (desktop) {
+        desktop->finishPendingCopies();
+        host::setHost(nullptr);
+        desktop = nullptr;
+    }
     engine::TextureCache::instance().removeAllTextures();
-    present = nullptr;
     d.setRenderer(std::make_unique<engine::NullRenderer>());
+    sdl = nullptr;
+    gate = nullptr;
     d.startAnimation();
     engine::setAudio(std::make_unique<engine::RecordingAudio>());
     window.reset();
@@ -201,27 +256,44 @@ void Session::Impl::touch(Phase phase, engine::Vec2 design) {
     if (phase == Phase::Down && touchDown) return;
     if (phase != Phase::Down && !touchDown) return;
     const engine::Vec2 view = d.convertToUI(design);
+    // the host's dialogs sit above the game; whoever took the touch down keeps the whole touch
     switch (phase) {
         case Phase::Down:
             touchDown = true;
             if (recording()) recorder.down(frame(), design);
-            d.handleTouchBegan(0, view);
+            hostOwnsTouch = desktop && desktop->handleTouchBegan(0, view);
+            if (!hostOwnsTouch) d.handleTouchBegan(0, view);
             break;
         case Phase::Move:
             if (recording()) recorder.move(frame(), design);
-            d.handleTouchMoved(0, view);
+            if (hostOwnsTouch) desktop->handleTouchMoved(0, view); else d.handleTouchMoved(0, view);
             break;
         case Phase::Up:
             touchDown = false;
             if (recording()) recorder.up(frame(), design);
-            d.handleTouchEnded(0, view);
+            if (hostOwnsTouch) desktop->handleTouchEnded(0, view); else d.handleTouchEnded(0, view);
+            hostOwnsTouch = false;
             break;
     }
 }
 
 void Session::Impl::backKey() {
     if (recording()) recorder.keyBack(frame());
+    if (desktop && desktop->handleKeyReleased(engine::KeyCode::Back)) return;
     director().handleKeyReleased(engine::KeyCode::Back);
+}
+
+void Session::Impl::key(bool down, engine::KeyCode code) {
+    if (code == engine::KeyCode::Back) {
+        // the game hears the back key on release only
+        if (!down) backKey();
+        return;
+    }
+    if (down) {
+        if (!(desktop && desktop->handleKeyPressed(code))) director().handleKeyPressed(code);
+    } else {
+        if (!(desktop && desktop->handleKeyReleased(code))) director().handleKeyReleased(code);
+    }
 }
 
 void Session::Impl::handleWindowEvents(bool acceptInput) {
@@ -232,7 +304,10 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
             case T::Resized: director().setFrameSize(window->size()); break;
             case T::Background: app->applicationDidEnterBackground(); break;
             case T::Foreground: app->applicationWillEnterForeground(); break;
-            case T::BackKey: if (acceptInput) backKey(); break;
+            case T::KeyDown:
+            case T::KeyUp:
+                if (acceptInput) key(e.type == T::KeyDown, e.key);
+                break;
             case T::TouchDown:
             case T::TouchMove:
             case T::TouchUp: {
@@ -271,17 +346,27 @@ bool Session::Impl::ensureOutDir() {
     return true;
 }
 
-void Session::Impl::shot(const std::string& name) {
-    if (!ensureOutDir()) return;
+void Session::Impl::drawFrame() {
     auto& d = director();
     auto& r = d.getRenderer();
-    const engine::Size design = d.getWinSize();
-    auto target = engine::Texture::createTarget(int(design.width), int(design.height));
-    r.beginTarget(target.get());
-    r.clearTarget(engine::Color4F{0, 0, 0, 1});
+    if (gate) gate->setDrawingFrame(true);
+    r.beginFrame();
     d.drawScene(r);
-    r.endTarget();
-    engine::Image image = r.readTarget(target.get());
+    if (desktop) desktop->drawOverlay(r);
+    r.endFrame();
+    if (gate) gate->setDrawingFrame(!options.headless);
+}
+
+void Session::Impl::shot(const std::string& name) {
+    if (!ensureOutDir()) return;
+    engine::Image image;
+    if (sdl) {
+        drawFrame();
+        image = sdl->readFrame();
+        // the frame is opaque, so its premultiplied pixels are the straight ones
+        for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+        image.premultiplied = false;
+    }
     const std::string path = (fs::path(options.outDir) / (name + ".png")).string();
     if (image.empty() || !image.savePng(path)) {
         fail("cannot write the shot " + path);

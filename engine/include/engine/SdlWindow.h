@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Math.h"
 
 struct SDL_Window;
@@ -13,9 +14,12 @@ namespace engine {
 /// What the window tells the app loop. Points are window coordinates (origin top left), the
 /// same units as size(), so they go straight to Director::handleTouch*.
 struct WindowEvent {
-    enum class Type { TouchDown, TouchMove, TouchUp, BackKey, Background, Foreground, Resized, Quit };
+    enum class Type { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Background, Foreground, Resized, Quit };
     Type type = Type::Quit;
     Vec2 point;
+    /// KeyDown / KeyUp: Escape, Backspace and the Android back key arrive as KeyCode::Back
+    /// (on release only), Return as Enter, the space bar as Space; other keys are not reported.
+    KeyCode key = KeyCode::None;
 };
 
 /// The game's window on SDL: portrait, resizable, OpenGL-capable; under SDL_VIDEODRIVER=offscreen

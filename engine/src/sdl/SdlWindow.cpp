@@ -66,7 +66,7 @@ std::vector<WindowEvent> SdlWindow::poll() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                out.push_back({T::Quit, {}});
+                out.push_back({T::Quit, {}, KeyCode::None});
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -100,11 +100,18 @@ std::vector<WindowEvent> SdlWindow::poll() {
                 }
                 break;
             }
-            case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                    e.key.keysym.sym == SDLK_AC_BACK)
-                    out.push_back({T::BackKey, {}});
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                const bool up = e.type == SDL_KEYUP;
+                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                    if (up) out.push_back({T::KeyUp, {}, KeyCode::Back});
+                } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) {
+                    if (!up && e.key.repeat) break;
+                    out.push_back({up ? T::KeyUp : T::KeyDown, {}, k == SDLK_SPACE ? KeyCode::Space : KeyCode::Enter});
+                }
                 break;
+            }
             case SDL_WINDOWEVENT: {
                 if (e.window.windowID != myId) break;
                 switch (e.window.event) {

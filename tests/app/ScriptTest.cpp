@@ -1,0 +1,159 @@
+// Play scripts and command lines: what parses, and how a bad line is reported.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Options.h"
+#include "Script.h"
+
+using tiara::ScriptCommand;
+using Kind = tiara::ScriptCommand::Kind;
+
+namespace {
+
+struct GoodLine {
+    const char* text;
+    Kind kind;
+    float x1, y1, x2, y2;
+    double seconds;
+    const char* name;
+};
+
+TEST(ScriptParse, GoodLines) {
+    const GoodLine cases[] = {
+        {"wait 1.5", Kind::Wait, 0, 0, 0, 0, 1.5, ""},
+        {"  wait\t0   # settle", Kind::Wait, 0, 0, 0, 0, 0, ""},
+        {"tap 384 512", Kind::Tap, 384, 512, 0, 0, 0, ""},
+        {"down -10 2000", Kind::Down, -10, 2000, 0, 0, 0, ""},
+        {"move 1e2 .5", Kind::Move, 100, 0.5f, 0, 0, 0, ""},
+        {"up 0 0\r", Kind::Up, 0, 0, 0, 0, 0, ""},
+        {"drag 100 200 300 400 0.25", Kind::Drag, 100, 200, 300, 400, 0.25, ""},
+        {"key back", Kind::KeyBack, 0, 0, 0, 0, 0, ""},
+        {"shot menu-1_a.v2", Kind::Shot, 0, 0, 0, 0, 0, "menu-1_a.v2"},
+        {"dump after_tap", Kind::Dump, 0, 0, 0, 0, 0, "after_tap"},
+        {"quit", Kind::Quit, 0, 0, 0, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = tiara::parseScript(c.text);
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.commands.size(), 1u);
+        const ScriptCommand& cmd = r.commands[0];
+        EXPECT_EQ(cmd.kind, c.kind);
+        EXPECT_FLOAT_EQ(cmd.from.x, c.x1);
+        EXPECT_FLOAT_EQ(cmd.from.y, c.y1);
+        EXPECT_FLOAT_EQ(cmd.to.x, c.x2);
+        EXPECT_FLOAT_EQ(cmd.to.y, c.y2);
+        EXPECT_DOUBLE_EQ(cmd.seconds, c.seconds);
+        EXPECT_EQ(cmd.name, c.name);
+        EXPECT_EQ(cmd.line, 1);
+    }
+}
+
+TEST(ScriptParse, BadLinesNameTheirLineAndTheFault) {
+    const struct {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {"jump 1 2", "unknown command 'jump'"},
+        {"Tap 1 2", "unknown command 'Tap'"},
+        {"tap 1", "takes 2 arguments"},
+        {"tap 1 2 3", "takes 2 arguments"},
+        {"tap x 2", "'x' is not a number"},
+        {"tap 1 nan", "'nan' is not a number"},
+        {"tap 1 inf", "'inf' is not a number"},
+        {"tap 1 2px", "'2px' is not a number"},
+        {"wait", "takes 1 argument"},
+        {"wait -1", "seconds must be from 0"},
+        {"wait 1e9", "seconds must be from 0"},
+        {"drag 1 2 3 4", "takes 5 arguments"},
+        {"drag 1 2 3 4 -0.5", "seconds must be from 0"},
+        {"key home", "unknown key 'home'"},
+        {"key", "takes 1 argument"},
+        {"quit now", "takes no arguments"},
+        {"shot", "takes 1 argument"},
+        {"shot ../escape", "not a plain file name"},
+        {"dump /tmp/x", "not a plain file name"},
+        {"shot .hidden", "not a plain file name"},
+        {"shot a\\b", "not a plain file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = std::string("# a comment\n\nwait 1\n") + c.text + "\nquit\n";
+        auto r = tiara::parseScript(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.errorLine, 4);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+TEST(ScriptParse, CommentsBlankLinesAndLineNumbers) {
+    auto r = tiara::parseScript("# start\r\n\r\n  tap 1 2 # here\n\n\twait 0.5\ndump end");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].line, 3);
+    EXPECT_EQ(r.commands[1].line, 5);
+    EXPECT_EQ(r.commands[2].line, 6);
+    EXPECT_EQ(r.commands[2].name, "end");
+    EXPECT_TRUE(tiara::parseScript("").ok());
+    EXPECT_TRUE(tiara::parseScript("# only a comment").commands.empty());
+}
+
+TEST(ScriptParse, WaitsBecomeWholeSteps) {
+    const double dt = 1.0 / 60.0;
+    EXPECT_EQ(tiara::stepsFor(1.0, dt), 60);
+    EXPECT_EQ(tiara::stepsFor(0.05, dt), 3);
+    EXPECT_EQ(tiara::stepsFor(0.001, dt), 0);
+    EXPECT_EQ(tiara::stepsFor(0.01, dt), 1);
+    EXPECT_EQ(tiara::stepsFor(0, dt), 0);
+}
+
+TEST(Options, EveryOptionIsRead) {
+    auto r = tiara::parseOptions({"--headless", "--script", "s.txt", "--out=shots", "--seed", "42", "--data-dir",
+                                  "/tmp/d", "--assets", "a", "--fullscreen", "--mute", "--record", "r.txt"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.mute);
+    EXPECT_FALSE(o.help);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.outDir, "shots");
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "a");
+    EXPECT_EQ(o.recordFile, "r.txt");
+
+    auto d = tiara::parseOptions({});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.options.outDir, "out");
+    EXPECT_FALSE(d.options.seed.has_value());
+    EXPECT_TRUE(tiara::parseOptions({"--seed", "4294967295"}).ok());
+}
+
+TEST(Options, BadCommandLines) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},      {"-x"},           {"extra"},         {"--script"},      {"--out", ""},
+        {"--seed"},       {"--seed", "x"},  {"--seed", "-1"},  {"--seed", "4294967296"},
+        {"--seed", "1.5"}, {"--headless=yes"}, {"--record="},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        auto r = tiara::parseOptions(args);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(Options, HelpListsEveryOption) {
+    auto text = tiara::usageText();
+    for (const char* opt : {"--headless", "--script", "--out", "--seed", "--data-dir", "--assets", "--fullscreen",
+                            "--mute", "--record", "--help"})
+        EXPECT_NE(text.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
