@@ -264,3 +264,22 @@ TEST_F(WidgetTest, ItemsSwapImagesAndKeepTheirSize) {
     EXPECT_EQ(item->getSelectedImage()->getFileName(), "btn.png");
     item->activate();  // no callback: nothing happens
 }
+
+TEST_F(WidgetTest, LinearLayoutLinesChildrenUp) {
+    auto strip = ScrollView::create();
+    strip->setDirection(ScrollDirection::Horizontal);
+    strip->setViewSize({330, 85});
+    strip->setInnerContainerSize({1464, 85});
+    strip->setLayoutType(ScrollLayout::Horizontal);
+    std::vector<RefPtr<Button>> buttons;
+    for (int k = 0; k < 3; ++k) buttons.push_back(button({0, 0}, strip.get()));
+    // 100 x 60 buttons, anchored at their centres, tops on the top edge
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(buttons[std::size_t(k)]->getPosition(), Vec2(50 + 100.f * float(k), 85 - 30)) << k;
+
+    auto column = list();
+    column->setLayoutType(ScrollLayout::Vertical);
+    auto a = button({0, 0}, column.get());
+    auto b = button({0, 0}, column.get());
+    EXPECT_EQ(a->getPosition(), Vec2(50, 1000 - 30));
+    EXPECT_EQ(b->getPosition(), Vec2(50, 1000 - 90));
+}

@@ -59,6 +59,10 @@ private:
 };
 
 enum class ScrollDirection { Vertical, Horizontal };
+/// How a scroll view places the children of its inner container: where they are put (None), or
+/// one after another in order of addition, left to right from the left edge (Horizontal, tops
+/// aligned) or top to bottom from the top edge (Vertical, left edges aligned).
+enum class ScrollLayout { None, Horizontal, Vertical };
 
 /// A scrolling window onto an inner container. A drag past a few units turns into scrolling and
 /// cancels the press of a child button. Clips its children when asked.
@@ -82,6 +86,9 @@ public:
     [[nodiscard]] bool isClippingEnabled() const { return clipping_; }
     void setScrollBarEnabled(bool) {}
     void setBounceEnabled(bool on) { bounce_ = on; }
+    /// Places the inner children by a linear layout (now and whenever a child is added).
+    void setLayoutType(ScrollLayout l);
+    [[nodiscard]] ScrollLayout getLayoutType() const { return layout_; }
     /// Whether the view reacts to dragging (its children's touches work either way).
     void setTouchEnabled(bool on) { touchEnabled_ = on; }
     [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
@@ -123,11 +130,13 @@ private:
     bool dragMoved(Touch* touch);
     void dragEnded();
     void registerListener();
+    void doLayout();
     void startAutoScroll(Vec2 target, float timeSec, bool attenuated);
     Vec2 clampInner(Vec2 p) const;
     RefPtr<Layer> inner_;
     RefPtr<EventListenerTouchOneByOne> listener_;
     ScrollDirection direction_ = ScrollDirection::Vertical;
+    ScrollLayout layout_ = ScrollLayout::None;
     bool clipping_ = false, bounce_ = false, touchEnabled_ = true;
     bool dragging_ = false, autoScroll_ = false, autoAttenuated_ = false;
     Vec2 autoStart_, autoTarget_;

@@ -162,6 +162,30 @@ void ScrollView::addChild(Node* child, int z, int tag) {
         return;
     }
     inner_->addChild(child, z, tag);
+    if (layout_ != ScrollLayout::None) doLayout();
+}
+
+void ScrollView::setLayoutType(ScrollLayout l) {
+    layout_ = l;
+    doLayout();
+}
+
+void ScrollView::doLayout() {
+    if (layout_ == ScrollLayout::None || !inner_) return;
+    const Size in = inner_->getContentSize();
+    float cursor = layout_ == ScrollLayout::Horizontal ? 0.f : in.height;
+    for (const auto& c : inner_->getChildren()) {
+        const Size cs = c->getContentSize();
+        const float w = cs.width * std::abs(c->getScaleX()), h = cs.height * std::abs(c->getScaleY());
+        const Vec2 a = c->isIgnoreAnchorPointForPosition() ? Vec2{0, 0} : c->getAnchorPoint();
+        if (layout_ == ScrollLayout::Horizontal) {
+            c->setPosition(cursor + a.x * w, in.height - (1 - a.y) * h);
+            cursor += w;
+        } else {
+            c->setPosition(a.x * w, cursor - (1 - a.y) * h);
+            cursor -= h;
+        }
+    }
 }
 
 void ScrollView::setInnerContainerSize(Size s) {
@@ -170,6 +194,7 @@ void ScrollView::setInnerContainerSize(Size s) {
     s.width = std::max(s.width, view.width);
     s.height = std::max(s.height, view.height);
     inner_->setContentSize(s);
+    doLayout();
     // a new list starts at its beginning: the top for a vertical list, the left for a horizontal one
     setInnerContainerPosition(direction_ == ScrollDirection::Vertical ? Vec2{0, view.height - s.height} : Vec2{0, 0});
 }
