@@ -182,7 +182,7 @@ TEST_F(AssetLoadTest, EveryFontOpens) {
             continue;
         }
         // the digits and capitals the activities print must all be in the font
-        for (const char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz+=_"))
+        for (const char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcxyz+-/=?_"))
             EXPECT_TRUE(TTF_GlyphIsProvided(f, Uint16(c))) << e.path << " lacks '" << c << "'";
         int w = 0, h = 0;
         EXPECT_EQ(TTF_SizeUTF8(f, "Tiara 123", &w, &h), 0) << e.path;
