@@ -11,7 +11,6 @@ namespace {
 constexpr float kLeftX = 220.0f;
 constexpr float kRightX = 540.0f;
 constexpr const char* kPanel = "Maching_Panel.png";
-constexpr const char* kFont = "PaytoneOne-Regular.ttf";
 
 // the run "A _ C" of the letters with codes a and b
 std::string runText(int a, int b) {
@@ -40,47 +39,26 @@ bool ABCDSequence::init() {
     for (std::uint32_t i = 0; i < shuffles; ++i) random::shuffle(pool_.begin(), pool_.end());
 
     const auto rows = panelRows(kRuns, kPanel);
+    const PanelText runLook{40, {0, 211, 255, 255}, {29, 57, 138, 255}, 3, 0};
+    const PanelText letterLook{50, {254, 88, 161, 255}, {138, 29, 83, 255}, 3, 5};
     std::array<int, kRuns> leftTags{};
     for (int j = 0; j < kRuns; ++j) {
         const int v = pool_[3 * j];
-        auto panel = Sprite::create(kPanel);
-        panel->setPosition(kLeftX, rows[j]);
-        panel->setTag(165 + v);
-        board()->addChild(panel.get(), 4);
-
-        auto label = Label::createWithTTF(runText(64 + v, 66 + v), kFont, 40);
-        label->setTextColor({0, 211, 255, 255});
-        label->enableOutline({29, 57, 138, 255}, 3);
-        label->setOpacity(kFree);
-        const Size s = panel->getContentSize();
-        label->setPosition(s.width / 2, s.height / 2);
-        label->setTag(65 + v);
-        panel->addChild(label.get(), 4);
-
-        addLeft(panel.get(), label.get());
-        leftTags[j] = panel->getTag();
+        // the panel carries 165 + v, its label the missing letter's code
+        const Piece run = addPanel({kLeftX, rows[j]}, 165 + v, runText(64 + v, 66 + v), runLook, 65 + v);
+        addLeft(run.hit, run.state);
+        leftTags[j] = run.hit->getTag();
         rowHeights_[j] = rows[j];
     }
 
     const std::uint32_t rowShuffles = (random::next() & 3) + 1;
     for (std::uint32_t i = 0; i < rowShuffles; ++i) random::shuffle(rowHeights_.begin(), rowHeights_.end());
 
+    // right panel k carries left panel k's missing letter; only its row is shuffled
     for (int k = 0; k < kRuns; ++k) {
-        auto panel = Sprite::create(kPanel);
-        panel->setPosition(kRightX, rowHeights_[k]);
-        panel->setTag(leftTags[k] + 100);
-        board()->addChild(panel.get(), 4);
-
-        auto label = Label::createWithTTF(std::string(1, char(leftTags[k] - 100)), kFont, 50);
-        label->setTextColor({254, 88, 161, 255});
-        label->enableOutline({138, 29, 83, 255}, 3);
-        label->setOpacity(kFree);
-        const Size s = panel->getContentSize();
-        label->setPosition(s.width / 2, s.height / 2 + 5);
-        label->setTag(leftTags[k] + 100);
-        panel->addChild(label.get(), 4);
-
-        addRight(panel.get(), label.get());
+        const Piece letter = addPanel({kRightX, rowHeights_[k]}, leftTags[k] + 100,
+                                      std::string(1, char(leftTags[k] - 100)), letterLook);
+        addRight(letter.hit, letter.state);
     }
 
     registerListeners();

@@ -11,7 +11,6 @@ namespace {
 constexpr float kLeftX = 220.0f;
 constexpr float kRightX = 540.0f;
 constexpr const char* kPanel = "Maching_Panel.png";
-constexpr const char* kFont = "PaytoneOne-Regular.ttf";
 
 }  // namespace
 
@@ -36,23 +35,12 @@ bool NumberToWord::init() {
     for (std::uint32_t i = 0; i < shuffles; ++i) random::shuffle(pool_.begin(), pool_.end());
 
     const auto rows = panelRows(kPairs, kPanel);
+    const PanelText numberLook{80, {0, 211, 255, 255}, {29, 57, 138, 255}, 2, 15};
+    const PanelText wordLook{35, {254, 88, 161, 255}, {138, 29, 83, 255}, 2, 0};
     for (int j = 0; j < kPairs; ++j) {
         const int n = pool_[j];
-        auto panel = Sprite::create(kPanel);
-        panel->setPosition(kLeftX, rows[j]);
-        panel->setTag(100 + n);
-        board()->addChild(panel.get(), 4);
-
-        auto label = Label::createWithTTF(std::to_string(n), kFont, 80);
-        label->setTextColor({0, 211, 255, 255});
-        label->enableOutline({29, 57, 138, 255}, 2);
-        label->setOpacity(kFree);
-        const Size s = panel->getContentSize();
-        label->setPosition(s.width / 2, s.height / 2 + 15);
-        label->setTag(100 + n);
-        panel->addChild(label.get(), 4);
-
-        addLeft(panel.get(), label.get());
+        const Piece number = addPanel({kLeftX, rows[j]}, 100 + n, std::to_string(n), numberLook);
+        addLeft(number.hit, number.state);
         rowHeights_[j] = rows[j];
     }
 
@@ -65,21 +53,8 @@ bool NumberToWord::init() {
 
     for (int k = 0; k < kPairs; ++k) {
         const int n = pool_[k];
-        auto panel = Sprite::create(kPanel);
-        panel->setPosition(kRightX, rowHeights_[k]);
-        panel->setTag(200 + n);
-        board()->addChild(panel.get(), 4);
-
-        auto label = Label::createWithTTF(words_[n - 1], kFont, 35);
-        label->setTextColor({254, 88, 161, 255});
-        label->enableOutline({138, 29, 83, 255}, 2);
-        label->setOpacity(kFree);
-        const Size s = panel->getContentSize();
-        label->setPosition(s.width / 2, s.height / 2);
-        label->setTag(200 + n);
-        panel->addChild(label.get(), 4);
-
-        addRight(panel.get(), label.get());
+        const Piece word = addPanel({kRightX, rowHeights_[k]}, 200 + n, words_[n - 1], wordLook);
+        addRight(word.hit, word.state);
     }
 
     registerListeners();

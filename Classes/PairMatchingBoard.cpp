@@ -48,6 +48,24 @@ bool PairMatchingBoard::initMatchingBoard(const std::string& screenImage) {
     return true;
 }
 
+PairMatchingBoard::Piece PairMatchingBoard::addPanel(Vec2 at, int tag, const std::string& text,
+                                                      const PanelText& look, int labelTag) {
+    auto panel = Sprite::create("Maching_Panel.png");
+    panel->setPosition(at);
+    panel->setTag(tag);
+    board_->addChild(panel.get(), 4);
+
+    auto label = Label::createWithTTF(text, "PaytoneOne-Regular.ttf", look.fontSize);
+    label->setTextColor(look.color);
+    label->enableOutline(look.outline, look.outlineWidth);
+    label->setOpacity(kFree);
+    const Size s = panel->getContentSize();
+    label->setPosition(s.width / 2, s.height / 2 + look.raise);
+    label->setTag(labelTag == kInvalidTag ? tag : labelTag);
+    panel->addChild(label.get(), 4);
+    return {panel.get(), label.get()};
+}
+
 Vec2 PairMatchingBoard::boardPoint() const {
     return board_ ? board_->parentToNodeTransform().apply(lastTouch_) : lastTouch_;
 }

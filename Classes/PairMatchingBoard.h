@@ -53,6 +53,20 @@ protected:
     void addLeft(engine::Node* hit, engine::Label* state) { left_.push_back({hit, state}); }
     void addRight(engine::Node* hit, engine::Label* state) { right_.push_back({hit, state}); }
 
+    /// How a panel's label looks.
+    struct PanelText {
+        float fontSize = 40;
+        engine::Color4B color;
+        engine::Color4B outline;
+        int outlineWidth = 3;
+        float raise = 0;        ///< label centre above the panel's centre
+    };
+    /// Adds a "Maching_Panel.png" panel at `at` on the board (z 4) with its label (z 4 on the
+    /// panel, at the panel's centre raised by `look.raise`); both carry `tag` unless `labelTag`
+    /// says otherwise. Returns the new piece (not yet in a column).
+    Piece addPanel(engine::Vec2 at, int tag, const std::string& text, const PanelText& look,
+                   int labelTag = engine::kInvalidTag);
+
     /// Tag of a right piece minus the tag of its left partner.
     [[nodiscard]] virtual int partnerOffset() const = 0;
     /// Whether a pressed piece bounces (panels do; bare letters do not). A left panel still

@@ -363,6 +363,35 @@ TEST_F(ABCDSequenceTest, ABouncingLeftPanelCannotBePickedUpAgainButARightOneCan)
     EXPECT_EQ(countEffect("Tap_Sound.mp3"), 2);
 }
 
+// the two boards of panels: missing letter (28) and number to word (27)
+class PanelBoardsTest : public QuizTest {};
+
+TEST_F(PanelBoardsTest, PanelsAndLabelsLookAsTheyShould) {
+    struct Look { int entry; float leftSize, rightSize; int outline; float leftRaise, rightRaise; };
+    for (const Look& look : {Look{28, 40, 50, 3, 0, 5}, Look{27, 80, 35, 2, 15, 0}}) {
+        SCOPED_TRACE(look.entry);
+        auto* b = openActivity<PairMatchingBoard>(look.entry);
+        ASSERT_NE(b, nullptr);
+        for (int side = 0; side < 2; ++side) {
+            for (const auto& p : side == 0 ? b->leftPieces() : b->rightPieces()) {
+                auto* panel = dynamic_cast<Sprite*>(p.hit);
+                ASSERT_NE(panel, nullptr);
+                EXPECT_EQ(panel->getFileName(), "Maching_Panel.png");
+                EXPECT_EQ(panel->getLocalZOrder(), 4);
+                EXPECT_EQ(p.state->getParent(), panel);
+                EXPECT_EQ(p.state->getFontFile(), "PaytoneOne-Regular.ttf");
+                EXPECT_FLOAT_EQ(p.state->getFontSize(), side == 0 ? look.leftSize : look.rightSize);
+                EXPECT_EQ(p.state->getOutlineWidth(), look.outline);
+                EXPECT_EQ(p.state->getTextColor(), side == 0 ? (Color4B{0, 211, 255, 255}) : (Color4B{254, 88, 161, 255}));
+                EXPECT_EQ(p.state->getOutlineColor(), side == 0 ? (Color4B{29, 57, 138, 255}) : (Color4B{138, 29, 83, 255}));
+                const Size s = panel->getContentSize();
+                EXPECT_EQ(p.state->getPosition(),
+                          (Vec2{s.width / 2, s.height / 2 + (side == 0 ? look.leftRaise : look.rightRaise)}));
+            }
+        }
+    }
+}
+
 // ---- letter matching --------------------------------------------------------------------
 
 class MachingAbcdTest : public QuizTest {};
