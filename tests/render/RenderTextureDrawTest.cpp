@@ -199,3 +199,22 @@ TEST_F(RenderTest, DrawNodeSegmentIsACapsule) {
     EXPECT_TRUE(near(at(f, 11, 37), kBlack)) << "the cap is round, not square";
     EXPECT_TRUE(near(at(f, 32, 40), kBlack));
 }
+
+TEST_F(RenderTest, OnePixelTargetReadsTheSpritePixelUnderAPoint) {
+    // the cake's pixel hit test: the point of the sprite is brought onto a 1 x 1 target
+    auto s = Sprite::create(writeImage("half.png", halves(20, 20, kRed, kClear)));
+    s->setAnchorPoint({0, 0});
+    auto probe = RenderTexture::create(1, 1);
+    auto pixelAt = [&](Vec2 point) {
+        s->setPosition(-point.x, -point.y);
+        probe->beginWithClear(0, 0, 0, 0);
+        probe->drawNode(s);
+        probe->end();
+        return probe->readPixels().pixel(0, 0);
+    };
+    EXPECT_TRUE(near(pixelAt({5, 10}), kRed));
+    EXPECT_TRUE(near(pixelAt({9, 3}), kRed)) << "the last opaque column";
+    EXPECT_EQ(pixelAt({10.2f, 10}).a, 0) << "the first transparent column";
+    EXPECT_EQ(pixelAt({15, 10}).a, 0);
+    EXPECT_EQ(pixelAt({30, 10}).a, 0) << "outside the sprite";
+}
