@@ -144,6 +144,13 @@ TEST_F(RenderTest, ScrollViewClipsItsChildrenToTheWindow) {
     EXPECT_TRUE(near(at(f, 30, 45), kBlack)) << "above the window";
     EXPECT_TRUE(near(at(f, 30, 15), kBlack)) << "below the window";
 
+    // a child scrolled out of the window is not even drawn
+    auto below = Sprite::create("strip.png");
+    below->setPosition(10, -100);
+    view->addChild(below);
+    drawFrame(view);
+    EXPECT_EQ(renderer().drawCalls(), 1);
+
     view->setClippingEnabled(false);
     f = drawFrame(view);
     EXPECT_TRUE(near(at(f, 30, 15), kRed)) << "without clipping the strip spills out";

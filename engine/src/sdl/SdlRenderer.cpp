@@ -285,9 +285,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
                                 BlendFunc blend) {
     if (!renderer_ || vertices.empty() || indices.size() < 3) return;
     const Level& level = levels_.back();
-    Rect clip;
     if (!level.clips.empty() && level.clips.back().empty()) return;  // clipped away entirely
-    (void)clip;
     SDL_Texture* tex = nullptr;
     if (texture) {
         tex = gpuTexture(texture);
@@ -410,7 +408,12 @@ void SdlRenderer::endTarget() {
 Rect SdlRenderer::currentTargetRect() const {
     if (levels_.empty()) return {};
     const Level& l = levels_.back();
-    return Rect(0, 0, float(l.width), float(l.height));
+    const Rect whole(0, 0, float(l.width), float(l.height));
+    // what lies outside the clip cannot show either
+    if (l.clips.empty()) return whole;
+    Rect visible;
+    intersect(whole, l.clips.back(), visible);
+    return visible;
 }
 
 Image SdlRenderer::readSdlTarget(SDL_Texture* tex, int w, int h) {
