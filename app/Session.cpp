@@ -128,6 +128,8 @@ struct Session::Impl {
 // ---- set-up ------------------------------------------------------------------------------------
 
 bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
+    // a clean director: no scene, the clock at zero
+    director().reset();
     if (options.headless) {
         // a real OpenGL context without a display, and a mixer that plays into nothing
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
