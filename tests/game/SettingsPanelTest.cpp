@@ -159,3 +159,15 @@ TEST_F(SettingsPanelTest, SetTouchOffSilencesTheActivityButNotTheOverlay) {
     tap({400, 400});
     EXPECT_EQ(probe_->touchesBegan, 1);
 }
+
+TEST_F(SettingsPanelTest, OnALandscapeDesignAreaTheButtonSitsInTheTopLeftToo) {
+    Director::instance().setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+    runScene(ProbeActivity::createScene().get());
+    auto* panel = overlay();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isLandscape());
+    EXPECT_EQ(panel->item(Setting_panel::kTagSettings)->getPosition(), Vec2(-480, 310));
+    const Rect r = panel->item(Setting_panel::kTagSettings)->worldRect();
+    EXPECT_NEAR(r.midX(), 32, 0.5);
+    EXPECT_NEAR(r.midY(), 694, 0.5);
+}
