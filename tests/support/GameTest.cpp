@@ -24,6 +24,8 @@ void GameTest::SetUp() {
     FileUtils::instance().setSearchPaths({writable_});
     KeyValueStore::resetInstance(writable_ + "settings.json");
 
+    // pictures a test wrote under a name another test also uses must not come from the cache
+    TextureCache::instance().removeAllTextures();
     setAudio(std::make_unique<RecordingAudio>());
     random::setSource(random::makeSeededSource(1));
     random::reseedShuffle();
@@ -32,6 +34,7 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     using namespace engine;
     Director::instance().reset();
+    TextureCache::instance().removeAllTextures();
     setAudio(std::make_unique<RecordingAudio>());
     random::setSource(nullptr);
     random::reseedShuffle();
