@@ -980,12 +980,12 @@ def rhyme_blast():
         "rotationStart": 0.0, "rotationStartVariance": 180.0,
         "rotationEnd": 180.0, "rotationEndVariance": 180.0,
         "textureFileName": "particle.png",
-        # added light: the sparkles glow on the dark night sky and on the light pictures alike
-        "blendFuncSource": S.GL_SRC_ALPHA, "blendFuncDestination": S.GL_ONE,
     }
-    params.update(S.color_keys("startColor", (255, 200, 235), 1.0))
-    params.update(S.color_keys("startColorVariance", (0, 55, 20), 0.0))
-    params.update(S.color_keys("finishColor", S.YELLOW_LIGHT, 0.0))
+    # strong pinks, golds and lilacs in plain blending: added light would vanish on the white
+    # lamb, the snowy clouds and the pale skies
+    params.update(S.color_keys("startColor", S.HOT_PINK, 1.0))
+    params.update(S.color_keys("startColorVariance", (15, 90, 70), 0.0))
+    params.update(S.color_keys("finishColor", S.YELLOW, 0.0))
     S.particle_plist("Rhme_Blast.plist", params)
 
 
