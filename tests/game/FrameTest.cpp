@@ -94,6 +94,12 @@ TEST_F(LauncherTest, HostCallsReachTheHostAndTheCallHistory) {
     host::setHost(nullptr);
     mHelper::showFullScreenAd();
     EXPECT_EQ(host::callHistory().size(), 6u);
+    int entry = 0;
+    for (int n = 28; n >= 1 && !entry; --n) entry = activityExists(n) ? n : 0;
+    if (entry) {
+        EXPECT_TRUE(openFromMenu(entry)) << "entry " << entry;
+        EXPECT_EQ(host::callHistory().back().method, "showFullAd");
+    }
 }
 
 // ---- shared helpers --------------------------------------------------------------------

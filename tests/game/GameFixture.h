@@ -39,7 +39,13 @@ protected:
 
     // ---- host ----------------------------------------------------------------------------
     /// The recording host of this test.
-    [[nodiscard]] host::RecordingHost& recordedHost() const { return *host::recordingHost(); }
+    [[nodiscard]] host::RecordingHost& recordedHost() const {
+        if (auto* r = host::recordingHost()) return *r;
+        // a test that installed another host asked for the recording one
+        ADD_FAILURE() << "no recording host is installed";
+        static host::RecordingHost none;
+        return none;
+    }
     /// Host method names called so far, in order ("showFullAd", "showExitDialog", …).
     [[nodiscard]] std::vector<std::string> hostCalls() const { return recordedHost().methods(); }
     [[nodiscard]] int hostCallCount(const std::string& method) const { return recordedHost().count(method); }
