@@ -372,3 +372,14 @@ TEST_F(ActionTest, AnimateShowsEachFrameInTurnAndCanRestoreTheImage) {
     sprite->stopAllActions();
     EXPECT_EQ(sprite->getFileName(), "f2.png");
 }
+
+TEST_F(ActionTest, NodeNobodyHoldsYetSurvivesItsOwnActionsAndTimers) {
+    // the way a screen is built: made bare, initialised (running actions), then handed over
+    auto* bare = new Node;
+    bare->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([] {})}));
+    bare->scheduleOnce([](float) {}, 0, "soon");
+    stepFrames(5);
+    RefPtr<Node> owner(bare);
+    EXPECT_EQ(owner->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(owner->isScheduled("soon"));
+}

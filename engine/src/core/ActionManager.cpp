@@ -25,7 +25,7 @@ Action* ActionManager::addAction(Action* action, Node* target) {
     ++perTarget_[target];
     ++running_;
     // keep the target alive while its action starts (it may do anything)
-    RefPtr<Node> hold(target);
+    KeepAlive hold(target);
     run->startWithTarget(target);
     return run.get();
 }
@@ -118,7 +118,7 @@ void ActionManager::update(float dt, std::uint64_t frame) {
         if (entries_[i].dead || entries_[i].startFrame >= frame) continue;
         Node* target = entries_[i].target;
         if (target->isPaused()) continue;
-        RefPtr<Node> hold(target);
+        KeepAlive hold(target);
         RefPtr<Action> a = entries_[i].action;
         a->step(dt);
         if (!entries_[i].dead && a->isDone()) {

@@ -563,8 +563,8 @@ RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
 }
 void CallFunc::update(float) {
     if (!fn_) return;
-    RefPtr<Node> hold(target_);
-    RefPtr<CallFunc> self(this);
+    KeepAlive hold(target_);
+    KeepAlive self(this);
     fn_();
 }
 RefPtr<Action> CallFunc::clone() const { return CallFunc::create(fn_); }

@@ -164,7 +164,7 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location, Vec2 locationInV
     Event event;
     for (auto& l : impl_->ordered<EventListenerTouchOneByOne>(true)) {
         if (!canHear(l.get()) || !l->onTouchBegan) continue;
-        RefPtr<Node> hold(l->node());
+        KeepAlive hold(l->node());
         if (!l->onTouchBegan(touch.get(), &event)) {
             if (event.isStopped()) break;
             continue;
@@ -181,7 +181,7 @@ template <class Fn>
 static void deliver(std::vector<RefPtr<EventListenerTouchOneByOne>> claimers, Fn&& fn) {
     for (auto& l : claimers) {
         if (!canHear(l.get())) continue;
-        RefPtr<Node> hold(l->node());
+        KeepAlive hold(l->node());
         if (fn(l.get())) break;
     }
 }
@@ -234,7 +234,7 @@ void EventDispatcher::dispatchKeyPressed(KeyCode key) {
     Event event;
     for (auto& l : impl_->ordered<EventListenerKeyboard>(false)) {
         if (!canHear(l.get()) || !l->onKeyPressed) continue;
-        RefPtr<Node> hold(l->node());
+        KeepAlive hold(l->node());
         l->onKeyPressed(key, &event);
         if (event.isStopped()) break;
     }
@@ -245,7 +245,7 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
     Event event;
     for (auto& l : impl_->ordered<EventListenerKeyboard>(false)) {
         if (!canHear(l.get()) || !l->onKeyReleased) continue;
-        RefPtr<Node> hold(l->node());
+        KeepAlive hold(l->node());
         l->onKeyReleased(key, &event);
         if (event.isStopped()) break;
     }

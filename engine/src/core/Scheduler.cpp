@@ -98,7 +98,7 @@ void Scheduler::update(float dt, std::uint64_t frame) {
             Timer* t = timers_[i].get();  // owned by the list until compact(), which waits for us
             if (t->dead || t->isUpdate != (pass == 0) || t->startFrame >= frame) continue;
             if (t->target && t->target->isPaused()) continue;
-            RefPtr<Node> hold(t->target);
+            KeepAlive hold(t->target);
             if (t->isUpdate) {
                 t->target->update(dt);
                 continue;
