@@ -1,0 +1,119 @@
+// The `tiara` executable itself, with the game in it, run as its own process.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct ProcessResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class TiaraExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() / ("tiara_exe_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    ProcessResult run(std::vector<std::string> args) {
+        args.insert(args.begin(), TIARA_EXE);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string outFile = (root_ / "stdout.txt").string(), errFile = (root_ / "stderr.txt").string();
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ProcessResult r;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+            int st = 0;
+            waitpid(pid, &st, 0);
+            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        r.out = readAll(outFile);
+        r.err = readAll(errFile);
+        return r;
+    }
+    fs::path script(const std::string& text) {
+        auto p = root_ / "play.txt";
+        std::ofstream(p) << text;
+        return p;
+    }
+    std::vector<std::string> headless(const fs::path& s) {
+        return {"--headless", "--seed", "5", "--script", s.string(), "--out", (root_ / "out").string(),
+                "--data-dir", (root_ / "data").string()};
+    }
+    fs::path root_;
+};
+
+TEST_F(TiaraExecutable, HelpAndBadInput) {
+    auto help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--record FILE"), std::string::npos) << help.out;
+
+    auto bad = run({"--headless", "--seed", "many"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--seed"), std::string::npos) << bad.err;
+
+    auto badLine = run(headless(script("wait 1\n\ndrag 1 2 3 4\n")));
+    EXPECT_EQ(badLine.status, 2);
+    EXPECT_NE(badLine.err.find("play.txt:3: 'drag' takes 5 arguments"), std::string::npos) << badLine.err;
+}
+
+TEST_F(TiaraExecutable, HeadlessGameRunShotsAndDumps) {
+    auto r = run(headless(script("wait 1\n"
+                                 "shot main\n"
+                                 "dump main\n"
+                                 "key back     # the main screen asks the host for its exit dialog\n"
+                                 "wait 0.1\n"
+                                 "dump asked\n")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto image = engine::Image::load((root_ / "out" / "main.png").string());
+    EXPECT_EQ(image.width, 768);
+    EXPECT_EQ(image.height, 1024);
+
+    const std::string main = readAll(root_ / "out" / "main.json");
+    EXPECT_NE(main.find("\"scene\": \"Mainscreen\""), std::string::npos) << main.substr(0, 300);
+    EXPECT_NE(main.find("\"level_selection\": 0"), std::string::npos);
+    EXPECT_NE(main.find("\"AdScaleRatio\": 1"), std::string::npos);
+    EXPECT_NE(main.find("\"file\": \"music_game.mp3\""), std::string::npos);
+    EXPECT_NE(main.find("\"frames\": 60"), std::string::npos);
+
+    const std::string asked = readAll(root_ / "out" / "asked.json");
+    EXPECT_NE(asked.find("\"method\": \"showExitDialog\""), std::string::npos) << asked.substr(0, 2000);
+    // the settings went to the data folder given, not the user's own
+    EXPECT_TRUE(fs::exists(root_ / "data" / "settings.json"));
+}
+
+}  // namespace
