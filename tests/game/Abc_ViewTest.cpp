@@ -46,6 +46,26 @@ TEST_F(Abc_ViewTest, OpensOnAWithItsNameSpokenAndItsTileGrey) {
     EXPECT_FLOAT_EQ(abc->word()->getSkewX(), 0.0f);
 }
 
+TEST_F(Abc_ViewTest, EveryWordAndPictureFitsOnThePhoneScreen) {
+    auto* abc = open();
+    ASSERT_NE(abc, nullptr);
+    advance(1.0);
+    // the screen spans x 158..607; the word stands above the picture, the picture above the strip
+    const float stripTop = LetterStrip::kBoardCorner.y + LetterStrip::kWindowHeight;
+    for (int n = 1; n <= 26; ++n) {
+        abc->word()->setString(abc->words()[std::size_t(n - 1)]);
+        abc->picture()->setTexture("Alphabets_Object_" + std::to_string(n) + ".png");
+        abc->picture()->setPosition(Abc_View::kPictureHome);
+        Rect word = abc->word()->getBoundingBox();
+        Rect picture = abc->picture()->getBoundingBox();
+        EXPECT_GE(word.minX(), 158.0f) << abc->words()[std::size_t(n - 1)];
+        EXPECT_LE(word.maxX(), 607.0f) << abc->words()[std::size_t(n - 1)];
+        EXPECT_GT(picture.size.width, 0.0f) << n;
+        EXPECT_LE(picture.maxY(), word.minY() + 1) << n;
+        EXPECT_GE(picture.minY() - 40, stripTop) << n;  // also at the first, lower place
+    }
+}
+
 TEST_F(Abc_ViewTest, IntroShowsTheEndOfTheStripThenSlidesBackToA) {
     auto* abc = open();
     LetterStrip* strip = abc->strip();

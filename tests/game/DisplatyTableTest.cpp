@@ -70,6 +70,11 @@ TEST_F(DisplatyTableTest, PreviousIsDimOnTableOneAndNextOnTableTen) {
     }
     EXPECT_EQ(table->nextButton()->getOpacity(), 100);
     EXPECT_EQ(table->line(10)->getString(), "10 x 10 = 100");
+    // even the longest line stays on the phone's screen (x 158..607)
+    advance(1.0);
+    EXPECT_FLOAT_EQ(table->line(10)->getScaleY(), 1.0f);
+    EXPECT_GE(table->line(10)->getBoundingBox().minX(), 158.0f);
+    EXPECT_LE(table->line(10)->getBoundingBox().maxX(), 607.0f);
 
     audio().clear();
     press(table->nextButton());

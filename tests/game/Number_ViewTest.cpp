@@ -41,6 +41,10 @@ TEST_F(Number_ViewTest, OpensOnOneWithItsNameSpoken) {
     advance(0.5);
     EXPECT_FLOAT_EQ(view->digitA()->getScale(), 0.9f);
     EXPECT_EQ(view->digitA()->getPosition(), Number_View::kSingleDigitAt);
+    // the digit stands between the strip and the word
+    Rect digit = view->digitA()->getBoundingBox();
+    EXPECT_GE(digit.minY(), LetterStrip::kBoardCorner.y + LetterStrip::kWindowHeight);
+    EXPECT_LE(digit.maxY(), view->word()->getBoundingBox().minY());
 }
 
 TEST_F(Number_ViewTest, TenShowsTwoDigitsAndLeavingTenHidesTheZero) {
@@ -57,8 +61,10 @@ TEST_F(Number_ViewTest, TenShowsTwoDigitsAndLeavingTenHidesTheZero) {
     EXPECT_EQ(view->digitB()->getPosition(), Number_View::kUnitsDigitAt);
     EXPECT_FLOAT_EQ(view->digitA()->getScale(), 0.8f);
     EXPECT_FLOAT_EQ(view->digitB()->getScale(), 0.8f);
-    // the two digits stand side by side without overlapping
+    // the two digits stand side by side on the screen (x 158..607) without overlapping
     EXPECT_FALSE(view->digitA()->getBoundingBox().intersectsRect(view->digitB()->getBoundingBox()));
+    EXPECT_GE(view->digitA()->getBoundingBox().minX(), 158.0f);
+    EXPECT_LE(view->digitB()->getBoundingBox().maxX(), 607.0f);
     EXPECT_TRUE(isGrey(view->strip()->tile(10)));
     EXPECT_TRUE(isWhite(view->strip()->tile(1)));
 
