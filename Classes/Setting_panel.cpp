@@ -209,12 +209,12 @@ void Setting_panel::share() {
     cache.removeTextureForKey("Image_Save.png");
     cache.removeTextureForKey(FileUtils::instance().writablePath() + "Image_Save.png");
 
-    const bool started = picture->saveToFile("Image_Save.png", [](bool ok, const std::string& path) {
+    // the host is asked only once the file is there; a failed save asks nothing
+    picture->saveToFile("Image_Save.png", [](bool ok, const std::string& path) {
         if (ok) {
             mHelper::shareImage();
         } else {
             log::warn("share: could not write " + path + "; nothing to share");
         }
     });
-    if (!started) log::warn("share: the screenshot could not be read; nothing to share");
 }
