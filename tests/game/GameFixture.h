@@ -52,8 +52,9 @@ protected:
 
     // ---- opening screens -----------------------------------------------------------------
     /// Runs the activity of menu entry `number` directly, as the menu's dispatch does
-    /// (level_selection set; entries 23 to 26 set Math_sign). Returns its screen as T, or nullptr
-    /// when the entry has no activity (or its screen is not a T).
+    /// (level_selection set; entries 23 to 26 set Math_sign; isRunAction set, as after a first
+    /// menu, so the back key's menu starts ready). Returns its screen as T, or nullptr when the
+    /// entry has no activity (or its screen is not a T).
     template <class T = engine::Node>
     T* openActivity(int number) {
         level_selection = number;
