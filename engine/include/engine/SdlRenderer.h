@@ -59,6 +59,9 @@ private:
     SDL_Texture* gpuTexture(Texture* t);
     void applyClip();
     void bindCurrent();
+    void ensureBound();
+    void setClipNow();
+    void setSdlTarget(SDL_Texture* t);
     Image readSdlTarget(SDL_Texture* tex, int w, int h);
     float mapY(float y) const;
 
@@ -78,6 +81,8 @@ private:
     bool warnedBlend_ = false;
     long drawCalls_ = 0;
     std::vector<Level> levels_;
+    SDL_Texture* bound_ = nullptr;  // the SDL target bound right now
+    bool needBind_ = true;          // the current level's target or clip is not bound yet
     std::shared_ptr<int> alive_;
 };
 

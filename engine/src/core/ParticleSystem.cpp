@@ -122,11 +122,10 @@ bool ParticleDescription::parse(const std::string& xml) {
         if (std::strcmp(n.name(), "key") != 0) continue;
         pugi::xml_node v = n.next_sibling();
         if (!v) break;
-        std::string value;
+        const char* value = v.child_value();
         if (std::strcmp(v.name(), "true") == 0) value = "1";
         else if (std::strcmp(v.name(), "false") == 0) value = "0";
-        else value = v.child_value();
-        values[n.child_value()] = value;
+        values[n.child_value()] = std::string(value);
         n = v;
     }
     if (values.empty()) return false;

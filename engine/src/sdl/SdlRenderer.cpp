@@ -172,7 +172,7 @@ void SdlRenderer::setDesignSize(int width, int height) {
     frameH_ = height;
     levels_.clear();
     levels_.push_back(Level{nullptr, nullptr, width, height, {}});
-    SDL_SetRenderTarget(renderer_, frame_);
+    setSdlTarget(frame_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -188,6 +188,7 @@ void SdlRenderer::beginFrame() {
     levels_[0].clips.clear();
     drawCalls_ = 0;
     bindCurrent();
+    ensureBound();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }
@@ -200,7 +201,7 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::present() {
     if (!renderer_ || !frame_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
+    setSdlTarget(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -236,12 +237,10 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
         g->width = w;
         g->height = hgt;
         // a new picture starts transparent
-        SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, g->tex);
+        setSdlTarget(g->tex);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
-        SDL_SetRenderTarget(renderer_, prev);
-        applyClip();
+        needBind_ = true;
         SDL_Texture* tex = g->tex;
         t->setGpu(std::move(g));
         t->clearDirty();
@@ -305,6 +304,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
         sv[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         sv[i].tex_coord = {v.uv.x, v.uv.y};
     }
+    ensureBound();
     SDL_BlendMode mode = toSdl(blend);
     if (!accelerated_) {
         // the software renderer knows only the fixed modes
@@ -341,7 +341,28 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
-void SdlRenderer::applyClip() {
+void SdlRenderer::applyClip() { needBind_ = true; }
+
+void SdlRenderer::setSdlTarget(SDL_Texture* t) {
+    if (t != bound_ || SDL_GetRenderTarget(renderer_) != t) SDL_SetRenderTarget(renderer_, t);
+    bound_ = t;
+    needBind_ = true;  // switching targets drops the clip
+}
+
+void SdlRenderer::ensureBound() {
+    if (!needBind_ || !renderer_ || levels_.empty()) return;
+    needBind_ = false;
+    const Level& l = levels_.back();
+    SDL_Texture* want = l.target ? gpuTexture(l.target) : (l.width > 0 ? frame_ : bound_);
+    if (want != bound_ || SDL_GetRenderTarget(renderer_) != want) {
+        SDL_SetRenderTarget(renderer_, want);
+        bound_ = want;
+    }
+    needBind_ = false;
+    setClipNow();
+}
+
+void SdlRenderer::setClipNow() {
     if (!renderer_ || levels_.empty()) return;
     const Level& l = levels_.back();
     if (l.clips.empty()) {
@@ -364,11 +385,8 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::bindCurrent() {
-    if (!renderer_ || levels_.empty()) return;
-    const Level& l = levels_.back();
-    SDL_Texture* t = l.target ? gpuTexture(l.target) : frame_;
-    SDL_SetRenderTarget(renderer_, t);
-    applyClip();
+    // the switch happens when something is drawn: begin/end pairs without drawing cost nothing
+    needBind_ = true;
 }
 
 void SdlRenderer::beginTarget(Texture* target) {
@@ -389,6 +407,7 @@ void SdlRenderer::clearTarget(Color4F c) {
     if (!renderer_) return;
     const Level& l = levels_.back();
     if (!l.target && l.width == 0) return;  // a failed target
+    ensureBound();
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     const float a = std::clamp(c.a, 0.f, 1.f);
     // render targets hold premultiplied colour
@@ -423,14 +442,12 @@ Image SdlRenderer::readSdlTarget(SDL_Texture* tex, int w, int h) {
     img.height = h;
     img.premultiplied = true;
     img.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
-    SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, tex);
+    setSdlTarget(tex);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, kFormat, img.rgba.data(), w * 4) != 0) {
         log::warn(std::string("SdlRenderer: cannot read pixels back: ") + SDL_GetError());
         std::fill(img.rgba.begin(), img.rgba.end(), 0);
     }
-    SDL_SetRenderTarget(renderer_, prev);
-    applyClip();
     return img;
 }
 
