@@ -196,3 +196,14 @@ TEST_F(EventTest, TouchCarriesDesignAndViewLocations) {
     EXPECT_EQ(loc, Vec2(384, 512));
     EXPECT_EQ(view, Vec2(192, 256));
 }
+
+TEST_F(EventTest, ATouchThatBeginsAgainWithoutEndingCancelsTheOldOne) {
+    auto n = child(scene, 0);
+    auto l = listen(n, "n");
+    l->onTouchCancelled = [this](Touch*, Event*) { heard.push_back("n:cancelled"); };
+    press({1, 1});
+    press({2, 2});  // the end of the first touch never came
+    release({2, 2});
+    std::vector<std::string> want = {"n:began", "n:cancelled", "n:began", "n:ended"};
+    EXPECT_EQ(heard, want);
+}

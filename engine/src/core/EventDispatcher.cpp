@@ -156,6 +156,10 @@ bool canHear(const EventListener* l) { return !l->isRemoved() && l->isEnabled();
 
 void EventDispatcher::dispatchTouchBegan(int id, Vec2 location, Vec2 locationInView) {
     if (!enabled_) return;
+    // a finger that starts again without having ended (an end lost by the window) first ends
+    // as cancelled, so nothing stays pressed
+    if (auto it = impl_->touches.find(id); it != impl_->touches.end())
+        dispatchTouchCancelled(id, it->second.touch->getLocation(), it->second.touch->getLocationInView());
     auto& state = impl_->touches[id];
     state.touch = make<Touch>();
     state.touch->setTouchInfo(id, locationInView, location, true);
