@@ -1,6 +1,7 @@
 #include "Abc_View.h"
 
 #include "BoardTestSupport.h"
+#include "engine/SdlRenderer.h"
 
 using namespace engine;
 
@@ -182,6 +183,62 @@ TEST_F(Abc_ViewTest, TapsDuringAWobbleAreNotTaps) {
     audio().clear();
     tap(worldCentre(abc->picture()));
     EXPECT_TRUE(audio().calls().empty());
+}
+
+}  // namespace
+
+// The current tile's grey, drawn for real through the offscreen renderer.
+namespace {
+
+class Abc_ViewPixelTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        auto r = SdlRenderer::createOffscreen(768, 1024);
+        if (!r) GTEST_SKIP() << "no offscreen renderer here";
+        renderer_ = r.get();
+        Director::instance().setRenderer(std::move(r));
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        TextureCache::instance().removeAllTextures();
+        Director::instance().setRenderer(std::make_unique<NullRenderer>());
+        BoardTest::TearDown();
+    }
+    Image frame() {
+        renderer_->beginFrame();
+        Director::instance().drawScene(*renderer_);
+        renderer_->endFrame();
+        Image img = renderer_->readFrame();
+        img.unpremultiply();
+        return img;
+    }
+    /// Brightness of the tile's face beside its letter, in the frame.
+    static int faceBrightness(const Image& img, Vec2 tileCentre) {
+        Color4B c = img.pixel(int(tileCentre.x - 36), img.height - 1 - int(tileCentre.y));
+        return c.r + c.g + c.b;
+    }
+    SdlRenderer* renderer_ = nullptr;
+};
+
+TEST_F(Abc_ViewPixelTest, TheCurrentTileShowsGreyAndTheOthersKeepTheirColour) {
+    auto* abc = openActivity<Abc_View>(17);
+    ASSERT_NE(abc, nullptr);
+    advance(1.7);
+    Image before = frame();
+    ASSERT_FALSE(before.empty());
+    Vec2 a = worldCentre(abc->strip()->tile(1));
+    Vec2 b = worldCentre(abc->strip()->tile(2));
+    int grey = faceBrightness(before, a);
+    int white = faceBrightness(before, b);
+    ASSERT_GT(white, 0);
+    // the face is multiplied by 166/255 once (not twice, not at all)
+    EXPECT_NEAR(double(grey) / white, 166.0 / 255.0, 0.06);
+
+    tapTile(abc->strip(), 2);
+    advance(0.4);
+    Image after = frame();
+    EXPECT_NEAR(double(faceBrightness(after, b)) / faceBrightness(after, a), 166.0 / 255.0, 0.06);
 }
 
 }  // namespace
