@@ -215,10 +215,14 @@ void Session::Impl::installRenderer() {
         if (desktop) desktop->update(float(director().getAnimationInterval()));
         if (options.headless || !sdl) return;
         // the host's dialogs go over the game, then the frame goes to the window
-        if (desktop) desktop->drawOverlay(director().getRenderer());
-        director().getRenderer().endFrame();
+        auto& r = director().getRenderer();
+        if (desktop) desktop->drawOverlay(r);
+        r.endFrame();
         sdl->present();
+        // the next step draws into a fresh frame
+        r.beginFrame();
     });
+    director().getRenderer().beginFrame();
 }
 
 void Session::Impl::tearDown() {
