@@ -111,3 +111,19 @@ TEST_F(RenderTest, SpriteOutlivesTheTextureCache) {
     TextureCache::instance().removeAllTextures();
     EXPECT_TRUE(near(at(drawFrame(s), 32, 32), kWhite));
 }
+
+TEST_F(RenderTest, PresentedFrameIsNotDrawnOverByTheNext) {
+    const std::string file = writeImage("white.png", Image::filled(16, 16, kWhite));
+    auto first = Sprite::create(file);
+    first->setPosition(16, 16);
+    auto second = Sprite::create(file);
+    second->setPosition(48, 48);
+    drawFrame(first);
+    renderer().present();
+    EXPECT_TRUE(near(at(renderer().readFrame(), 16, 16), kWhite)) << "the shown frame can still be read";
+    // the director's loop: draw the scene, present; no beginFrame in between
+    second->visit(renderer(), AffineTransform::identity(), 255);
+    const Image f = renderer().readFrame();
+    EXPECT_TRUE(near(at(f, 48, 48), kWhite));
+    EXPECT_TRUE(near(at(f, 16, 16), kBlack)) << "the last frame's picture is gone";
+}

@@ -83,6 +83,7 @@ private:
     std::vector<Level> levels_;
     SDL_Texture* bound_ = nullptr;  // the SDL target bound right now
     bool needBind_ = true;          // the current level's target or clip is not bound yet
+    bool frameStale_ = false;       // the frame was presented; clear it before drawing anew
     std::shared_ptr<int> alive_;
 };
 

@@ -187,6 +187,7 @@ void SdlRenderer::beginFrame() {
     }
     levels_[0].clips.clear();
     drawCalls_ = 0;
+    frameStale_ = false;
     bindCurrent();
     ensureBound();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -208,6 +209,8 @@ void SdlRenderer::present() {
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    // the next frame starts from black even if nobody calls beginFrame
+    frameStale_ = true;
     bindCurrent();
 }
 
@@ -359,6 +362,12 @@ void SdlRenderer::ensureBound() {
         bound_ = want;
     }
     needBind_ = false;
+    if (frameStale_ && !l.target && want == frame_) {
+        frameStale_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     setClipNow();
 }
 
