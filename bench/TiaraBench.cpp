@@ -93,7 +93,8 @@ void BM_BusySceneFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
         state.ResumeTiming();
     }
-    state.SetLabel(std::string("768x1024 offscreen, ") + (sdl->isAccelerated() ? "OpenGL" : "software"));
+    state.SetLabel(std::string("768x1024 offscreen, ") + (sdl->isAccelerated() ? "OpenGL" : "software") +
+                   ", submit only");
     stopScene();
 }
 BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -114,10 +115,31 @@ void BM_BusySceneFrameAndReadBack(benchmark::State& state) {
         sdl->endFrame();
         benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
     }
-    state.SetLabel("draw, then the whole frame read back");
+    state.SetLabel("draw, then the whole frame read back (waits for the GPU)");
     stopScene();
 }
 BENCHMARK(BM_BusySceneFrameAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a read-back alone costs (the frame already drawn), to take out of the figures above.
+void BM_FrameReadBackOnly(benchmark::State& state) {
+    world();
+    auto renderer = SdlRenderer::createOffscreen(768, 1024);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    auto* sdl = renderer.get();
+    startBusyScene(std::move(renderer));
+    auto& d = Director::instance();
+    sdl->beginFrame();
+    d.drawScene(*sdl);
+    sdl->endFrame();
+    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
+    for (auto _ : state) benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
+    state.SetLabel("768x1024 read back, nothing new drawn");
+    stopScene();
+}
+BENCHMARK(BM_FrameReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BrushStroke200(benchmark::State& state) {
     world();
@@ -143,16 +165,35 @@ void BM_BrushStroke200(benchmark::State& state) {
             canvas->end();
         }
         sdl->flush();
-        state.PauseTiming();
+        // the read-back waits until the GPU has stamped everything; its own cost is the
+        // render-texture read-back figure below
         benchmark::DoNotOptimize(canvas->readPixels().rgba.data());
-        state.ResumeTiming();
     }
-    state.SetLabel("200 stamps into a 768x1024 render texture");
+    state.SetLabel("200 stamps into a 768x1024 render texture, then read back");
     canvas.reset();
     brush.reset();
     stopScene();
 }
 BENCHMARK(BM_BrushStroke200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderTextureReadBackOnly(benchmark::State& state) {
+    world();
+    auto renderer = SdlRenderer::createOffscreen(768, 1024);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    Director::instance().reset();
+    Director::instance().setRenderer(std::move(renderer));
+    auto canvas = RenderTexture::create(768, 1024);
+    canvas->clear(1, 1, 1, 1);
+    benchmark::DoNotOptimize(canvas->readPixels().rgba.data());
+    for (auto _ : state) benchmark::DoNotOptimize(canvas->readPixels().rgba.data());
+    state.SetLabel("768x1024 render texture read back, nothing new drawn");
+    canvas.reset();
+    stopScene();
+}
+BENCHMARK(BM_RenderTextureReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From exec to the first frame drawn and written: `tiara --headless` with a one-step script that
 // takes a shot, as its own process.
