@@ -283,3 +283,16 @@ TEST_F(WidgetTest, LinearLayoutLinesChildrenUp) {
     EXPECT_EQ(a->getPosition(), Vec2(50, 1000 - 30));
     EXPECT_EQ(b->getPosition(), Vec2(50, 1000 - 90));
 }
+
+TEST_F(WidgetTest, InnerAreaNeverSmallerThanTheWindowWhateverTheOrder) {
+    auto sv = ScrollView::create();
+    sv->setInnerContainerSize({300, 1000});  // before the window size
+    sv->setViewSize({300, 400});
+    EXPECT_EQ(sv->getInnerContainerSize(), Size(300, 1000));
+    sv->jumpToTop();
+    EXPECT_EQ(sv->getInnerContainerPosition(), Vec2(0, -600));
+    sv->setInnerContainerSize({100, 100});
+    EXPECT_EQ(sv->getInnerContainerSize(), Size(300, 400));
+    sv->jumpToTop();
+    EXPECT_EQ(sv->getInnerContainerPosition(), Vec2(0, 0));
+}

@@ -172,7 +172,7 @@ void ScrollView::setLayoutType(ScrollLayout l) {
 
 void ScrollView::doLayout() {
     if (layout_ == ScrollLayout::None || !inner_) return;
-    const Size in = inner_->getContentSize();
+    const Size in = getInnerContainerSize();
     float cursor = layout_ == ScrollLayout::Horizontal ? 0.f : in.height;
     for (const auto& c : inner_->getChildren()) {
         const Size cs = c->getContentSize();
@@ -190,16 +190,18 @@ void ScrollView::doLayout() {
 
 void ScrollView::setInnerContainerSize(Size s) {
     const Size view = getViewSize();
-    // the inner area is never smaller than the window
-    s.width = std::max(s.width, view.width);
-    s.height = std::max(s.height, view.height);
     inner_->setContentSize(s);
+    s = getInnerContainerSize();
     doLayout();
     // a new list starts at its beginning: the top for a vertical list, the left for a horizontal one
     setInnerContainerPosition(direction_ == ScrollDirection::Vertical ? Vec2{0, view.height - s.height} : Vec2{0, 0});
 }
 
-Size ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+Size ScrollView::getInnerContainerSize() const {
+    // the inner area is never smaller than the window (whichever of the two was set first)
+    const Size in = inner_->getContentSize(), view = getViewSize();
+    return {std::max(in.width, view.width), std::max(in.height, view.height)};
+}
 
 Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
 
@@ -207,7 +209,7 @@ void ScrollView::setInnerContainerPosition(Vec2 p) { inner_->setPosition(clampIn
 
 Vec2 ScrollView::clampInner(Vec2 p) const {
     const Size view = getViewSize();
-    const Size in = inner_->getContentSize();
+    const Size in = getInnerContainerSize();
     const float minX = std::min(0.f, view.width - in.width);
     const float minY = std::min(0.f, view.height - in.height);
     return {std::clamp(p.x, minX, 0.f), std::clamp(p.y, minY, 0.f)};
