@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -72,7 +70,7 @@ protected:
 
 TEST_F(SdlAudioTest, OpensOnTheDummyDriverWithAtLeast32Channels) {
     SdlAudio audio;
-    ASSERT_TRUE(audio.isOpen()) << SDL_GetError();
+    ASSERT_TRUE(audio.isOpen());
     EXPECT_GE(audio.channelCount(), 32);
 }
 

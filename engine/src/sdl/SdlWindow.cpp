@@ -70,7 +70,7 @@ std::vector<WindowEvent> SdlWindow::poll() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                if (e.button.windowID != myId || mouseDown_ || fingerDown_) break;
+                if (mouseDown_ || fingerDown_) break;
                 mouseDown_ = true;
                 out.push_back({T::TouchDown, {float(e.button.x), float(e.button.y)}});
                 break;
