@@ -1,0 +1,149 @@
+// Input from the window (here pushed into SDL's queue while the game runs) is recorded, and the
+// recorded script gives the game the very same input at the very same steps.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Session.h"
+#include "engine/Engine.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+struct Heard {
+    std::uint64_t frame;
+    std::string what;
+    Vec2 at;
+    bool operator==(const Heard&) const = default;
+};
+
+std::vector<Heard> gHeard;
+bool gPushInput = false;
+
+void pushButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+// A screen that notes every touch and key it hears; in the live run it also plays the part of
+// the person at the mouse, queueing window events at fixed steps.
+class ListeningScreen : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        auto touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [](Touch* t, Event*) {
+            note("down", t->getLocation());
+            return true;
+        };
+        touches->onTouchMoved = [](Touch* t, Event*) { note("move", t->getLocation()); };
+        touches->onTouchEnded = [](Touch* t, Event*) { note("up", t->getLocation()); };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches.get(), this);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [](KeyCode k, Event*) { note(k == KeyCode::Back ? "back" : "key", {}); };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys.get(), this);
+        schedule([](float) { queueInput(); }, 0, "input");
+        return true;
+    }
+
+private:
+    static void note(const char* what, Vec2 at) { gHeard.push_back({Director::instance().getTotalFrames(), what, at}); }
+    static void queueInput() {
+        if (!gPushInput) return;
+        switch (Director::instance().getTotalFrames()) {
+            case 5: pushButton(SDL_MOUSEBUTTONDOWN, 100, 200); break;
+            case 6: pushMotion(110, 205); pushMotion(121, 213); break;
+            case 9: pushMotion(300, 700); break;
+            case 40: pushButton(SDL_MOUSEBUTTONUP, 301, 702); break;
+            case 41: {
+                SDL_Event e{};
+                e.type = SDL_KEYUP;
+                e.key.keysym.sym = SDLK_ESCAPE;
+                SDL_PushEvent(&e);
+                break;
+            }
+            case 77: {
+                SDL_Event e{};
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+                break;
+            }
+            default: break;
+        }
+    }
+};
+
+class ListeningApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director::instance().setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+        auto scene = Scene::create();
+        auto screen = make<ListeningScreen>();
+        screen->init();
+        scene->addChild(screen);
+        Director::instance().runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST(LiveRecording, RecordedWindowInputReplaysAtTheSameStepsAndPoints) {
+    const fs::path root = fs::temp_directory_path() / ("tiara_live_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string record = (root / "session.txt").string();
+    const std::vector<std::string> common = {"--headless", "--mute", "--data-dir", (root / "data").string(),
+                                             "--out", (root / "out").string()};
+    auto factory = [] { return std::make_unique<ListeningApp>(); };
+
+    // live: the window's queue feeds the game until the pushed quit
+    gHeard.clear();
+    gPushInput = true;
+    auto live = common;
+    live.insert(live.end(), {"--record", record});
+    ASSERT_EQ(tiara::runTiara(live, factory), 0);
+    gPushInput = false;
+    const std::vector<Heard> heardLive = gHeard;
+    ASSERT_EQ(heardLive.size(), 6u);  // down, three moves, up, back
+    EXPECT_EQ(heardLive.front().what, "down");
+    EXPECT_EQ(heardLive.front().at, (Vec2{100, 824}));  // window pixels, origin top left -> design
+    EXPECT_EQ(heardLive.back().what, "back");
+
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("key back"), std::string::npos) << text.str();
+
+    // replay: the same input at the same steps, and nothing else
+    gHeard.clear();
+    auto replay = common;
+    replay.insert(replay.end(), {"--script", record});
+    ASSERT_EQ(tiara::runTiara(replay, factory), 0);
+    EXPECT_EQ(gHeard, heardLive);
+    fs::remove_all(root);
+}
+
+}  // namespace
