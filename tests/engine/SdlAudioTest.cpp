@@ -183,3 +183,20 @@ TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndStillAnswersWithIds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlAudioAssets, ThePackagedMp3sDecodeAsMusicAndAsEffects) {
+    auto& files = engine::FileUtils::instance();
+    if (!files.exists("music_game.mp3") || !files.exists("effect_clap.mp3")) GTEST_SKIP() << "assets not generated";
+    const std::size_t logStart = engine::log::history().size();
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+    audio.playBackgroundMusic("music_game.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    auto id = audio.playEffect("effect_clap.mp3");
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_TRUE(linesMentioning(logStart, "audio:").empty());
+}
+
+}  // namespace
