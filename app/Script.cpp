@@ -84,6 +84,8 @@ ScriptResult parseScript(std::string_view text) {
     using Kind = ScriptCommand::Kind;
     ScriptResult result;
     int lineNo = 0;
+    // one finger: a move or an up needs a touch down, and a new touch needs the last one lifted
+    bool touching = false;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t eol = text.find('\n', pos);
@@ -135,6 +137,21 @@ ScriptResult parseScript(std::string_view text) {
             good = p.expectArgs(0, "no arguments");
         } else {
             p.error = "unknown command '" + std::string(verb) + "'";
+        }
+        if (good) {
+            const bool startsTouch = c.kind == Kind::Down || c.kind == Kind::Tap || c.kind == Kind::Drag;
+            const bool needsTouch = c.kind == Kind::Move || c.kind == Kind::Up;
+            if (startsTouch && touching) {
+                p.error = "'" + std::string(verb) + "' while a touch is down (lift it with 'up' first)";
+                good = false;
+            } else if (needsTouch && !touching) {
+                p.error = "'" + std::string(verb) + "' without a touch down (start one with 'down')";
+                good = false;
+            } else if (c.kind == Kind::Down) {
+                touching = true;
+            } else if (c.kind == Kind::Up) {
+                touching = false;
+            }
         }
         if (!good) {
             result.commands.clear();

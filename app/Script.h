@@ -27,7 +27,8 @@ struct ScriptResult {
     [[nodiscard]] bool ok() const { return errorLine == 0; }
 };
 
-/// Parses a script: one command a line, '#' starts a comment, blank lines are skipped.
+/// Parses a script: one command a line, '#' starts a comment, blank lines are skipped. A move
+/// or up with no touch down, or a new touch while one is down, is a bad line too.
 ScriptResult parseScript(std::string_view text);
 
 /// Whether a shot or dump name is a plain file name (letters, digits, '-', '_', '.'; no

@@ -479,6 +479,10 @@ int runTiara(const std::vector<std::string>& args, const ApplicationFactory& mak
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (std::error_code ec; !o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec)) {
+        fail("no assets folder " + o.assetsDir);
+        return 2;
+    }
     std::vector<ScriptCommand> commands;
     if (!o.scriptFile.empty()) {
         std::string text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,6 @@ TEST(ScriptParse, GoodLines) {
         {"  wait\t0   # settle", Kind::Wait, 0, 0, 0, 0, 0, ""},
         {"tap 384 512", Kind::Tap, 384, 512, 0, 0, 0, ""},
         {"down -10 2000", Kind::Down, -10, 2000, 0, 0, 0, ""},
-        {"move 1e2 .5", Kind::Move, 100, 0.5f, 0, 0, 0, ""},
-        {"up 0 0\r", Kind::Up, 0, 0, 0, 0, 0, ""},
         {"drag 100 200 300 400 0.25", Kind::Drag, 100, 200, 300, 400, 0.25, ""},
         {"key back", Kind::KeyBack, 0, 0, 0, 0, 0, ""},
         {"shot menu-1_a.v2", Kind::Shot, 0, 0, 0, 0, 0, "menu-1_a.v2"},
@@ -78,16 +78,33 @@ TEST(ScriptParse, BadLinesNameTheirLineAndTheFault) {
         {"dump /tmp/x", "not a plain file name"},
         {"shot .hidden", "not a plain file name"},
         {"shot a\\b", "not a plain file name"},
+        {"move 1 2", "without a touch down"},
+        {"up 1 2", "without a touch down"},
+        {"down 1 2\ndown 3 4", "while a touch is down"},
+        {"down 1 2\ntap 3 4", "while a touch is down"},
+        {"down 1 2\ndrag 1 2 3 4 1", "while a touch is down"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string text = std::string("# a comment\n\nwait 1\n") + c.text + "\nquit\n";
         auto r = tiara::parseScript(text);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.errorLine, 4);
+        // the bad line is the last of the case's lines
+        EXPECT_EQ(r.errorLine, 4 + int(std::count(c.text, c.text + std::strlen(c.text), '\n')));
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptParse, ATouchsThreePhases) {
+    auto r = tiara::parseScript("down 1 2\nmove 1e2 .5\nwait 0.1\nmove 3 4\nup 0 0\r\ntap 5 6\ndrag 1 2 3 4 0.5\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 7u);
+    EXPECT_EQ(r.commands[1].kind, Kind::Move);
+    EXPECT_FLOAT_EQ(r.commands[1].from.x, 100);
+    EXPECT_FLOAT_EQ(r.commands[1].from.y, 0.5f);
+    EXPECT_EQ(r.commands[4].kind, Kind::Up);
+    EXPECT_EQ(r.commands[4].line, 5);
 }
 
 TEST(ScriptParse, CommentsBlankLinesAndLineNumbers) {

@@ -66,6 +66,11 @@ TEST_F(SessionTest, BadOptionsAndBadScriptLinesExitWith2AndSayWhere) {
     EXPECT_NE(err.find("bad.txt:3: 'tap' takes 2 arguments"), std::string::npos) << err;
 
     ::testing::internal::CaptureStderr();
+    EXPECT_EQ(tiara::runTiara({"--headless", "--assets", (root_ / "nowhere").string()}, demo), 2);
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no assets folder"), std::string::npos) << err;
+
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(runScript(root_ / "missing.txt"), 2);
     err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot read the script"), std::string::npos) << err;
