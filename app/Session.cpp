@@ -96,6 +96,7 @@ struct Session::Impl {
     bool quit = false;
     bool touchDown = false;
     bool hostOwnsTouch = false;
+    engine::Vec2 lastTouch;
     int failures = 0;
     double paceStart = 0;
     std::uint64_t pacedSteps = 0;
@@ -262,6 +263,7 @@ void Session::Impl::touch(Phase phase, engine::Vec2 design) {
     if (phase == Phase::Down && touchDown) return;
     if (phase != Phase::Down && !touchDown) return;
     const engine::Vec2 view = d.convertToUI(design);
+    lastTouch = design;
     // the host's dialogs sit above the game; whoever took the touch down keeps the whole touch
     switch (phase) {
         case Phase::Down:
@@ -308,7 +310,11 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
         switch (e.type) {
             case T::Quit: quit = true; break;
             case T::Resized: director().setFrameSize(window->size()); break;
-            case T::Background: app->applicationDidEnterBackground(); break;
+            case T::Background:
+                // a finger held while the window goes away would never lift: lift it now
+                if (touchDown) touch(Phase::Up, lastTouch);
+                app->applicationDidEnterBackground();
+                break;
             case T::Foreground: app->applicationWillEnterForeground(); break;
             case T::KeyDown:
             case T::KeyUp:

@@ -147,3 +147,76 @@ TEST(LiveRecording, RecordedWindowInputReplaysAtTheSameStepsAndPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+// In a real window (offscreen, paced in real time): a touch held while the window loses focus
+// is lifted, then the game hears background and foreground.
+class FocusScreen : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        auto touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [](Touch*, Event*) {
+            gHeard.push_back({0, "down", {}});
+            return true;
+        };
+        touches->onTouchEnded = [](Touch*, Event*) { gHeard.push_back({0, "up", {}}); };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches.get(), this);
+        schedule(
+            [](float) {
+                auto f = Director::instance().getTotalFrames();
+                if (f == 2) pushButton(SDL_MOUSEBUTTONDOWN, 50, 50);
+                if (f == 4) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            },
+            0, "input");
+        return true;
+    }
+};
+
+class FocusApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = Scene::create();
+        auto screen = make<FocusScreen>();
+        screen->init();
+        scene->addChild(screen);
+        Director::instance().runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        gHeard.push_back({0, "background", {}});
+        Director::instance().stopAnimation();
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
+    void applicationWillEnterForeground() override {
+        gHeard.push_back({0, "foreground", {}});
+        Director::instance().startAnimation();
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST(LiveWindow, FocusLossLiftsTheTouchThenBackgroundAndForeground) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const fs::path root = fs::temp_directory_path() / ("tiara_focus_" + std::to_string(::getpid()));
+    gHeard.clear();
+    ASSERT_EQ(tiara::runTiara({"--mute", "--data-dir", (root / "data").string()}, [] { return std::make_unique<FocusApp>(); }),
+              0);
+    std::vector<std::string> what;
+    for (const auto& h : gHeard) what.push_back(h.what);
+    EXPECT_EQ(what, (std::vector<std::string>{"down", "up", "background", "foreground"}));
+    fs::remove_all(root);
+}
+
+}  // namespace
