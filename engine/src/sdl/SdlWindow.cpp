@@ -10,9 +10,17 @@
 namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log::error(std::string("window: cannot start video: ") + SDL_GetError());
-        return nullptr;
+    // video and the GL driver stay loaded until the process ends (as the renderer keeps them):
+    // unloading the driver mid-run would strand memory it still holds, and tests open many windows
+    static bool videoUp = false;
+    if (!videoUp) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log::error(std::string("window: cannot start video: ") + SDL_GetError());
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            log::warn(std::string("window: no OpenGL library: ") + SDL_GetError());
+        videoUp = true;
     }
     int w = 768, h = 1024;
     if (!config.headless) {
@@ -28,7 +36,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         log::error(std::string("window: cannot open a window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     // touches arrive as finger events; SDL's mouse copies of them would double every touch
@@ -42,7 +49,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
 
 SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Size SdlWindow::size() const {
