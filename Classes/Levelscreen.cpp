@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ActivityLayer.h"
+#include "ScreenLayer.h"
 #include "ActivityTable.h"
 #include "CommonBackdrop.h"
 #include "Globals.h"
@@ -75,12 +75,7 @@ bool Levelscreen::init() {
         list_->addChild(entry.get(), 0, kEntryTagBase + n);
     }
 
-    ScreenHandlers h;
-    h.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    h.moved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    h.ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    h.keyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    registerScreenListeners(this, std::move(h), touchListener_, keyListener_);
+    registerListeners();
     return true;
 }
 
@@ -118,16 +113,6 @@ void Levelscreen::back() {
     Director::instance().replaceScene(TransitionFade::create(0.5f, Mainscreen::createScene().get()).get());
 }
 
-void Levelscreen::setTouchOn() {
-    if (touchListener_) touchListener_->setEnabled(true);
-}
-
-void Levelscreen::setTouchOff() {
-    if (touchListener_) touchListener_->setEnabled(false);
-}
-
-void Levelscreen::recordTouch(Touch* touch) { lastTouch_ = touchInNodeSpace(touch, this); }
-
 bool Levelscreen::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
     if (home_ && home_->getBoundingBox().containsPoint(lastTouch_)) {
@@ -138,10 +123,6 @@ bool Levelscreen::onTouchBegan(Touch* touch, Event*) {
     }
     return true;
 }
-
-void Levelscreen::onTouchMoved(Touch* touch, Event*) { recordTouch(touch); }
-
-void Levelscreen::onTouchEnded(Touch* touch, Event*) { recordTouch(touch); }
 
 void Levelscreen::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::Back) return;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Engine.h"
+#include "ScreenLayer.h"
 
 /// The activity menu: 28 picture buttons in a vertical scrolling list, and a home button.
 /// The background's opacity is the busy flag: 255 ready, 254 busy.
-class Levelscreen : public engine::Layer {
+class Levelscreen : public ScreenLayer {
 public:
     /// A scene holding one new menu.
     static engine::RefPtr<engine::Scene> createScene();
@@ -18,8 +18,6 @@ public:
     void redirct();
     /// Back to the main screen in a 0.5 s fade.
     void back();
-    void setTouchOn();
-    void setTouchOff();
 
     /// Tag of the list, and of entry n: kEntryTagBase + n.
     static constexpr int kListTag = 502;
@@ -33,22 +31,14 @@ public:
     [[nodiscard]] engine::Sprite* homeButton() const { return home_.get(); }
     /// Whether the menu answers its buttons (background opacity 255).
     [[nodiscard]] bool isReady() const;
-    [[nodiscard]] engine::Vec2 lastTouchPoint() const { return lastTouch_; }
 
 protected:
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onTouchMoved(engine::Touch* touch, engine::Event* event);
-    void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
 private:
-    void recordTouch(engine::Touch* touch);
-
-    engine::Vec2 lastTouch_;
     engine::Sprite* background_ = nullptr;
     engine::RefPtr<engine::Layer> container_;
     engine::RefPtr<engine::Sprite> home_;
     engine::RefPtr<engine::ScrollView> list_;
-    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
-    engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
 };

@@ -1,6 +1,6 @@
 #include "Mainscreen.h"
 
-#include "ActivityLayer.h"
+#include "ScreenLayer.h"
 #include "CompletionRitual.h"
 #include "GameLauncher.h"
 #include "Globals.h"
@@ -104,24 +104,9 @@ bool Mainscreen::init() {
         audio().setBackgroundMusicVolume(kMusicVolumeOn);
     }
 
-    ScreenHandlers h;
-    h.began = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    h.moved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    h.ended = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    h.keyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-    registerScreenListeners(this, std::move(h), touchListener_, keyListener_);
+    registerListeners();
     return true;
 }
-
-void Mainscreen::setTouchOn() {
-    if (touchListener_) touchListener_->setEnabled(true);
-}
-
-void Mainscreen::setTouchOff() {
-    if (touchListener_) touchListener_->setEnabled(false);
-}
-
-void Mainscreen::recordTouch(Touch* touch) { lastTouch_ = touchInNodeSpace(touch, this); }
 
 bool Mainscreen::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
@@ -149,10 +134,6 @@ bool Mainscreen::onTouchBegan(Touch* touch, Event*) {
     }
     return true;
 }
-
-void Mainscreen::onTouchMoved(Touch* touch, Event*) { recordTouch(touch); }
-
-void Mainscreen::onTouchEnded(Touch* touch, Event*) { recordTouch(touch); }
 
 void Mainscreen::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::Back) return;
