@@ -165,7 +165,9 @@ void Director::step() {
     if (auto* t = dynamic_cast<Transition*>(running_.get()); t && !t->finished_) {
         if (totalTime_ - t->startTime_ + kTimeEpsilon >= t->duration_) finishTransition(t);
     }
+    renderer_->beginFrame();
     drawScene(*renderer_);
+    renderer_->endFrame();
     if (frameHook_) frameHook_();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Layer.h"
 
+#include "DrawUtil.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 
@@ -41,8 +42,9 @@ RefPtr<LayerColor> LayerColor::create(Color4B color, float width, float height) 
 void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
     Size s = getContentSize();
     if (s.width <= 0 || s.height <= 0 || displayedOpacity == 0) return;
-    Color3B c = getColor();
-    Color4B col{c.r, c.g, c.b, displayedOpacity};
+    // premultiplied like everything else, so a see-through colour layer drawn into a render
+    // texture leaves the right alpha behind
+    Color4B col = detail::vertexColor(getColor(), displayedOpacity);
     std::vector<Vertex> v = {
         {nodeToWorld.apply({0, 0}), {0, 1}, col},
         {nodeToWorld.apply({s.width, 0}), {1, 1}, col},
@@ -50,8 +52,7 @@ void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint
         {nodeToWorld.apply({0, s.height}), {0, 0}, col},
     };
     static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
-    // plain colour in straight alpha
-    r.drawTriangles(nullptr, v, kQuad, BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha});
+    r.drawTriangles(nullptr, v, kQuad, BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 RefPtr<Scene> Scene::create() {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DrawUtil.h"
 #include "Internal.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
@@ -12,7 +13,7 @@ namespace {
 void drawColourQuad(Renderer& r, const Rect& area, Color3B c, float alpha) {
     auto a = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255));
     if (a == 0) return;
-    Color4B col{c.r, c.g, c.b, a};
+    Color4B col = detail::vertexColor(c, a);
     std::vector<Vertex> v = {
         {{area.minX(), area.minY()}, {0, 1}, col},
         {{area.maxX(), area.minY()}, {1, 1}, col},
@@ -20,7 +21,7 @@ void drawColourQuad(Renderer& r, const Rect& area, Color3B c, float alpha) {
         {{area.minX(), area.maxY()}, {0, 0}, col},
     };
     static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
-    r.drawTriangles(nullptr, v, kQuad, BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha});
+    r.drawTriangles(nullptr, v, kQuad, BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 void drawScene(Renderer& r, Scene* s) {
