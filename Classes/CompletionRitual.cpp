@@ -12,7 +12,7 @@ void playCompletionRitual(Node* owner, std::function<void()> next, float delaySe
         burst->setPosition(384, 1024);
         burst->setAutoRemoveOnFinish(true);
         // above the activity, below the settings overlay
-        owner->addChild(burst, 4000);
+        owner->addChild(burst, 4000, kCelebrationBurstTag + i - 1);
     }
     if (next) {
         owner->scheduleOnce([next = std::move(next)](float) { next(); }, delaySec, "completion_next");

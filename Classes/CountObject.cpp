@@ -4,7 +4,6 @@
 
 #include "CommonBackdrop.h"
 #include "CompletionRitual.h"
-#include "QuizCelebration.h"
 
 using namespace engine;
 
@@ -155,7 +154,7 @@ void CountObject::answer(Sprite* button, int number) {
     }
     backdrop_->setOpacity(kAnswered);
     button->setColor({0, 255, 0});
-    celebrateQuizEnd(this, [this] { GoNext(); });
+    playCompletionRitual(this, [this] { GoNext(); });
     audio().playEffect("Number_" + std::to_string(number) + ".mp3");
 }
 

@@ -4,7 +4,6 @@
 
 #include "CommonBackdrop.h"
 #include "CompletionRitual.h"
-#include "QuizCelebration.h"
 #include "Globals.h"
 
 using namespace engine;
@@ -172,7 +171,7 @@ void Math_View::onTouchEnded(Touch* touch, Event* /*event*/) {
         if (button->getOpacity() == kRightButton) {
             backdrop_->setOpacity(kAnswered);
             button->setColor({0, 255, 0});
-            celebrateQuizEnd(this, [this] { GoNext(); });
+            playCompletionRitual(this, [this] { GoNext(); });
         } else {
             audio().playEffect("wrong_answer.mp3");
             button->setColor({255, 0, 0});

@@ -2,7 +2,6 @@
 
 #include "CommonBackdrop.h"
 #include "CompletionRitual.h"
-#include "QuizCelebration.h"
 
 using namespace engine;
 
@@ -182,7 +181,7 @@ void PairMatchingBoard::onTouchEnded(Touch* touch, Event* /*event*/) {
     }
 
     if (matched && matched_ == int(left_.size())) {
-        celebrateQuizEnd(this, [this] { GoNext(); });
+        playCompletionRitual(this, [this] { GoNext(); });
     }
 
     selected_ = 0;
