@@ -120,27 +120,6 @@ void BM_BusySceneFrameAndReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_BusySceneFrameAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a read-back alone costs (the frame already drawn), to take out of the figures above.
-void BM_FrameReadBackOnly(benchmark::State& state) {
-    world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    auto* sdl = renderer.get();
-    startBusyScene(std::move(renderer));
-    auto& d = Director::instance();
-    sdl->beginFrame();
-    d.drawScene(*sdl);
-    sdl->endFrame();
-    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
-    for (auto _ : state) benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
-    state.SetLabel("768x1024 read back, nothing new drawn");
-    stopScene();
-}
-BENCHMARK(BM_FrameReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 void BM_BrushStroke200(benchmark::State& state) {
     world();
     auto renderer = SdlRenderer::createOffscreen(768, 1024);
@@ -165,8 +144,7 @@ void BM_BrushStroke200(benchmark::State& state) {
             canvas->end();
         }
         sdl->flush();
-        // the read-back waits until the GPU has stamped everything; its own cost is the
-        // render-texture read-back figure below
+        // the read-back waits until the GPU has stamped everything (and is part of the figure)
         benchmark::DoNotOptimize(canvas->readPixels().rgba.data());
     }
     state.SetLabel("200 stamps into a 768x1024 render texture, then read back");
@@ -176,24 +154,6 @@ void BM_BrushStroke200(benchmark::State& state) {
 }
 BENCHMARK(BM_BrushStroke200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderTextureReadBackOnly(benchmark::State& state) {
-    world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    Director::instance().reset();
-    Director::instance().setRenderer(std::move(renderer));
-    auto canvas = RenderTexture::create(768, 1024);
-    canvas->clear(1, 1, 1, 1);
-    benchmark::DoNotOptimize(canvas->readPixels().rgba.data());
-    for (auto _ : state) benchmark::DoNotOptimize(canvas->readPixels().rgba.data());
-    state.SetLabel("768x1024 render texture read back, nothing new drawn");
-    canvas.reset();
-    stopScene();
-}
-BENCHMARK(BM_RenderTextureReadBackOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From exec to the first frame drawn and written: `tiara --headless` with a one-step script that
 // takes a shot, as its own process.
