@@ -83,3 +83,20 @@ void GameLauncher::SaveImageToAlbum() {
 }
 
 std::unique_ptr<Application> createGameApplication() { return std::make_unique<GameLauncher>(); }
+
+namespace {
+std::unique_ptr<GameLauncher>& startedLauncher() {
+    static std::unique_ptr<GameLauncher> launcher;
+    return launcher;
+}
+}  // namespace
+
+GameLauncher& startGameLauncher() {
+    // exactly one exists: the old one goes before the new one takes the platform hooks
+    auto& launcher = startedLauncher();
+    launcher.reset();
+    launcher = std::make_unique<GameLauncher>();
+    return *launcher;
+}
+
+void stopGameLauncher() { startedLauncher().reset(); }

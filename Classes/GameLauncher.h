@@ -32,3 +32,10 @@ public:
 /// The one game application (an earlier one, if the caller still holds it, should be dropped
 /// first: exactly one exists).
 std::unique_ptr<engine::Application> createGameApplication();
+
+/// The start-up entry (the host initialising the native side): creates the one GameLauncher,
+/// which the library keeps until the next call or stopGameLauncher(); an existing one is
+/// destroyed first and replaced.
+GameLauncher& startGameLauncher();
+/// Destroys the launcher made by startGameLauncher(), if any.
+void stopGameLauncher();

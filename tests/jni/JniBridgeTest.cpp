@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "GameLauncher.h"
 #include "JniHost.h"
+#include "JniStartup.h"
+#include "engine/Log.h"
+#include "mHelper.h"
 
 namespace {
 
@@ -136,6 +140,23 @@ TEST_F(JniBridge, EntryPointsReadAndReleaseTheirArgumentsAndChangeNothingElse) {
     env_->DeleteLocalRef(gift);
     env_->DeleteLocalRef(second);
     env_->DeleteLocalRef(cls);
+}
+
+TEST_F(JniBridge, StartUpEntryMakesTheOneLauncherAndRoutesTheHostCallsThroughTheBridge) {
+    engine::log::clearHistory();
+    for (int round = 0; round < 2; ++round) {
+        Java_HostActivity_nativeInit(env_, nullptr);
+        EXPECT_NE(dynamic_cast<GameLauncher*>(engine::Application::getInstance()), nullptr) << round;
+        ASSERT_NE(dynamic_cast<host::jni::JniHost*>(&host::current()), nullptr) << round;
+        const int before = staticInt("HostActivity", "showFullAdCalls");
+        mHelper::showFullScreenAd();
+        EXPECT_EQ(staticInt("HostActivity", "showFullAdCalls"), before + 1) << round;
+    }
+    // the second start replaced the first launcher instead of adding one beside it
+    for (const auto& line : engine::log::history()) EXPECT_EQ(line.find("second Application"), std::string::npos) << line;
+    stopGameLauncher();
+    EXPECT_EQ(engine::Application::getInstance(), nullptr);
+    host::setHost(nullptr);
 }
 
 }  // namespace
