@@ -193,9 +193,11 @@ void Setting_panel::closePanel() {
 void Setting_panel::share() {
     Node* activity = getParent();
     if (!activity) return;
-    auto picture = RenderTexture::create(768, 1024);
+    // as large as the design area, centred on it
+    const Size area = Director::instance().getWinSize();
+    auto picture = RenderTexture::create(int(area.width), int(area.height));
     if (!picture) return;
-    picture->setPosition(384, 512);
+    picture->setPosition(area.width / 2, area.height / 2);
 
     // the picture shows the activity as it is now, without the settings buttons
     picture->begin();
