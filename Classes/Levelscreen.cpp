@@ -119,7 +119,8 @@ bool Levelscreen::onTouchBegan(Touch* touch, Event*) {
         audio().stopAllEffects();
         playTap();
         home_->runAction(squeeze(0.5f));
-        scheduleOnce([this](float) { back(); }, 0.4f, "back");
+        // quick second touches keep the first one's time
+        if (!isScheduled("back")) scheduleOnce([this](float) { back(); }, 0.4f, "back");
     }
     return true;
 }

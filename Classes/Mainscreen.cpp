@@ -121,8 +121,8 @@ bool Mainscreen::onTouchBegan(Touch* touch, Event*) {
         audio().stopAllEffects();
         playEffect("Tap_Sound.mp3");
         playButton_->runAction(squeeze(0.8f, 0.2f));
-        // one key: a second touch within 0.2 s replaces the first call, so the menu opens once
-        scheduleOnce([this](float) { redirect(); }, 0.2f, "redirect");
+        // a second touch within 0.2 s neither opens a second menu nor puts the first one off
+        if (!isScheduled("redirect")) scheduleOnce([this](float) { redirect(); }, 0.2f, "redirect");
     } else if (hits(soundToggle_.get(), p) && soundToggle_->getNumberOfRunningActions() == 0) {
         playEffect("Tap_Sound.mp3");
         soundToggle_->runAction(squeeze(0.1f, 0.1f));

@@ -207,10 +207,12 @@ TEST_F(MenuTest, HomeButtonFadesBackToTheMainScreen) {
     isRunAction = true;
     auto* menu = runMenu();
     tap(menu->homeButton()->getPosition());
-    advance(0.3);
-    EXPECT_EQ(screen<Levelscreen>(), menu);
     advance(0.2);
-    EXPECT_TRUE(Director::instance().isInTransition());
+    tap(menu->homeButton()->getPosition());
+    advance(0.1);
+    EXPECT_EQ(screen<Levelscreen>(), menu);
+    advance(0.12);
+    EXPECT_TRUE(Director::instance().isInTransition()) << "0.4 s after the first touch";
     advance(0.6);
     EXPECT_NE(screen<Mainscreen>(), nullptr);
     EXPECT_FALSE(isRunAction) << "the main screen clears the hint flag";
@@ -273,8 +275,10 @@ TEST_F(MainscreenTest, PlayOpensTheMenuOnceEvenWhenTouchedTwice) {
     auto* main = screen<Mainscreen>();
     const Vec2 play = main->playButton()->getPosition();
     tap(play);
+    advance(0.1);
     tap(play);
-    advance(0.25);
+    // the menu comes 0.2 s after the first touch; the second one does not put it off
+    advance(0.12);
     EXPECT_TRUE(Director::instance().isInTransition());
     advance(0.3);
     EXPECT_NE(screen<Levelscreen>(), nullptr);
