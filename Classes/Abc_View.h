@@ -27,7 +27,6 @@ public:
     /// Where the picture sits before the first tile press, and after it.
     static constexpr engine::Vec2 kPictureStart{384, 570};
     static constexpr engine::Vec2 kPictureHome{384, 610};
-    static constexpr engine::Vec2 kWordAt{384, 755};
 
     [[nodiscard]] int currentLetter() const { return current_; }
     [[nodiscard]] const std::vector<std::string>& words() const { return words_; }
@@ -41,8 +40,6 @@ protected:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 private:
-    void wobbleWord();
-
     int current_ = 1;
     std::vector<std::string> words_;
     engine::Sprite* backdrop_ = nullptr;

@@ -13,7 +13,7 @@ constexpr Color4B kCaptionColor{182, 43, 130, 255};
 }  // namespace
 
 RefPtr<LetterStrip> LetterStrip::create(const std::vector<std::string>& captions, float contentWidth,
-                                        Vec2 captionOffset, Button::Callback onTile) {
+                                        Vec2 captionOffset, Sprite* pressLock, Button::Callback onTile) {
     RefPtr<LetterStrip> strip(new (std::nothrow) LetterStrip());
     if (!strip || !strip->init()) return nullptr;
 
@@ -24,6 +24,7 @@ RefPtr<LetterStrip> LetterStrip::create(const std::vector<std::string>& captions
     strip->setScrollBarEnabled(false);
     strip->setAnchorPoint({0, 0});
     strip->setPosition(kBoardCorner);
+    strip->lock_ = pressLock;
 
     for (std::size_t i = 0; i < captions.size(); ++i) {
         auto tile = Button::create(kTileImage);
@@ -76,6 +77,37 @@ void LetterStrip::showEndForIntro() {
     jumpToRight();
 }
 
-void LetterStrip::slideToStart(float seconds) {
+bool LetterStrip::isLocked() const {
+    return lock_ && lock_->getNumberOfRunningActions() > 0;
+}
+
+void LetterStrip::hold(float seconds) {
+    // the lock's running delay is what keeps the tiles from answering
+    if (lock_) lock_->runAction(DelayTime::create(seconds));
+}
+
+void LetterStrip::startIntro(const std::string& voice) {
+    hold(0.73f);
+    audio().playEffect(voice);
+    markTile(1, true);
+    showEndForIntro();
+    hold(0.23f);
+}
+
+void LetterStrip::slideBack(float seconds) {
+    hold(seconds);
     scrollToLeft(seconds, false);
+}
+
+int LetterStrip::acceptedPress(const Node* sender, TouchEventType type, int current) const {
+    if (type != TouchEventType::Ended || !sender) return 0;
+    const int k = sender->getTag() - kTileTagBase;
+    if (isLocked() || k == current) return 0;
+    return (k >= 1 && k <= tileCount()) ? k : 0;
+}
+
+void LetterStrip::showPressed(int k) {
+    markTile(k, true);
+    hold(0.3f);
+    squeezeTile(k);
 }

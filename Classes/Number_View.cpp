@@ -1,29 +1,18 @@
 #include "Number_View.h"
 
-#include <cstdio>
-
+#include "BoardWord.h"
 #include "CommonBackdrop.h"
 #include "LetterStrip.h"
 
 using namespace engine;
+using board::numberedFile;
 
 namespace {
 constexpr float kStripContentWidth = 1120;
 constexpr Vec2 kCaptionOffset{-2, -5};
-constexpr const char* kWordFont = "PaytoneOne-Regular.ttf";
-constexpr float kWordSize = 70;
-constexpr Vec2 kWordAt{384, 755};
+constexpr Color4B kWordColor{0, 197, 225, 255};
+constexpr Color4B kWordOutline{0, 92, 225, 255};
 constexpr Vec2 kDigitAnchor{0.5f, 0.2f};
-
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
-RefPtr<FiniteTimeAction> wordWobble() {
-    return Sequence::create({SkewTo::create(0.3f, -40, 25), SkewTo::create(0.3f, 40, -20), SkewTo::create(0.3f, 0, 0)});
-}
 }  // namespace
 
 RefPtr<Scene> Number_View::createScene() {
@@ -38,7 +27,8 @@ bool Number_View::init() {
 
     std::vector<std::string> numbers;
     for (int i = 1; i <= kNumberCount; ++i) numbers.push_back(std::to_string(i));
-    auto strip = LetterStrip::create(numbers, kStripContentWidth, kCaptionOffset,
+    // the backdrop's running actions are the press lock
+    auto strip = LetterStrip::create(numbers, kStripContentWidth, kCaptionOffset, backdrop_,
                                      [this](Node* sender, TouchEventType type) { buttonPressed(sender, type); });
     board_->addChild(strip.get(), 6);
     strip_ = strip.get();
@@ -46,7 +36,7 @@ bool Number_View::init() {
     words_ = {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten"};
 
     current_ = 1;
-    auto a = Sprite::create(numbered("Number_View_%d.png", 1));
+    auto a = Sprite::create(numberedFile("Number_View_%d.png", 1));
     a->setAnchorPoint(kDigitAnchor);
     a->setPosition(kSingleDigitAt);
     a->setScale(0);
@@ -64,22 +54,12 @@ bool Number_View::init() {
     board_->addChild(b.get(), 0);
     digitB_ = b.get();
 
-    auto word = Label::createWithTTF(words_[0], kWordFont, kWordSize);
-    word->setAnchorPoint({0.5f, 0.1f});
-    word->setPosition(kWordAt);
-    word->setTextColor(Color4B{0, 197, 225, 255});
-    word->enableOutline(Color4B{0, 92, 225, 255}, 3);
-    word->setScale(0);
+    auto word = board::createWord(words_[0], kWordColor, kWordOutline);
     board_->addChild(word.get(), 0);
     word_ = word.get();
-    word_->runAction(Spawn::create({wordWobble(), JumpBy::create(0.4f, {0, 0}, 40, 1), ScaleTo::create(0.4f, 1.0f)}));
+    board::introduceWord(word_);
 
-    // the backdrop's running delay is the press lock
-    backdrop_->runAction(DelayTime::create(0.73f));
-    audio().playEffect(numbered("Number_%d.mp3", 1));
-    strip_->markTile(1, true);
-    strip_->showEndForIntro();
-    backdrop_->runAction(DelayTime::create(0.23f));
+    strip_->startIntro(numberedFile("Number_%d.mp3", 1));
     scheduleOnce([this](float) { Scroll_Action(); }, 0.1f, "Scroll_Action");
 
     registerListeners();
@@ -88,8 +68,7 @@ bool Number_View::init() {
 
 void Number_View::Scroll_Action() {
     scheduleOnce([this](float) { SetScroll(); }, 1.0f, "SetScroll");
-    backdrop_->runAction(DelayTime::create(1.0f));
-    strip_->slideToStart(1.0f);
+    strip_->slideBack(1.0f);
 }
 
 void Number_View::SetScroll() {
@@ -105,15 +84,13 @@ void Number_View::resetPose(Sprite* digit) {
 }
 
 void Number_View::buttonPressed(Node* sender, TouchEventType type) {
-    if (type != TouchEventType::Ended || !sender) return;
-    int n = sender->getTag() - LetterStrip::kTileTagBase;
-    if (backdrop_->getNumberOfRunningActions() > 0 || n == current_) return;
-    if (n < 1 || n > kNumberCount) return;
+    const int n = strip_->acceptedPress(sender, type, current_);
+    if (n == 0) return;
 
     strip_->markTile(current_, false);
     current_ = n;
     audio().stopAllEffects();
-    audio().playEffect(numbered("Number_%d.mp3", n));
+    audio().playEffect(numberedFile("Number_%d.mp3", n));
 
     if (n == 10) {
         // ten is a "1" and a "0" side by side, both a little smaller
@@ -129,25 +106,20 @@ void Number_View::buttonPressed(Node* sender, TouchEventType type) {
         resetPose(digitA_);
         digitA_->setPosition(kSingleDigitAt);
         digitA_->runAction(EaseBackOut(ScaleTo::create(0.3f, kSingleDigitScale)));
-        digitA_->setTexture(numbered("Number_View_%d.png", n));
+        digitA_->setTexture(numberedFile("Number_View_%d.png", n));
     }
 
-    strip_->markTile(n, true);
-    backdrop_->runAction(DelayTime::create(0.3f));
-    strip_->squeezeTile(n);
-
-    word_->setScale(0);
-    word_->setString(words_[std::size_t(n - 1)]);
-    word_->runAction(Spawn::create({JumpBy::create(0.2f, {0, 0}, 40, 1), ScaleTo::create(0.2f, 1.0f)}));
+    strip_->showPressed(n);
+    board::popWord(word_, words_[std::size_t(n - 1)]);
 }
 
 void Number_View::onTouchEnded(Touch* touch, Event* /*event*/) {
     Vec2 p = recordTouch(touch);
 
-    if (word_->getBoundingBox().containsPoint(p) && word_->getNumberOfRunningActions() == 0) {
+    if (board::isWordTap(word_, p)) {
         audio().stopAllEffects();
-        audio().playEffect(numbered("Number_%d.mp3", current_));
-        word_->runAction(wordWobble());
+        audio().playEffect(numberedFile("Number_%d.mp3", current_));
+        word_->runAction(board::wordWobble());
         return;
     }
 

@@ -1,22 +1,16 @@
 #include "Rhyme.h"
 
-#include <cstdio>
-
+#include "BoardWord.h"
 #include "CommonBackdrop.h"
 #include "Globals.h"
 
 using namespace engine;
+using board::numberedFile;
 
 namespace {
 constexpr Vec2 kNextAt{699, 509};
 constexpr Vec2 kPreviousAt{67, 510.5f};
 constexpr float kPressScale = 0.8f;
-
-std::string numbered(const char* pattern, int n) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
 }  // namespace
 
 RefPtr<Scene> Rhyme::createScene() {
@@ -35,7 +29,7 @@ bool Rhyme::init() {
     auto phone = Sprite::create("phone.png");
     phone->setPosition(386.5f, 505.51f);
     board_->addChild(phone.get(), 0);
-    auto picture = Sprite::create(numbered("Rhyme_Img_%d.png", kFirstRhyme));
+    auto picture = Sprite::create(numberedFile("Rhyme_Img_%d.png", kFirstRhyme));
     picture->setPosition(kPictureAt);
     board_->addChild(picture.get(), 0);
     picture_ = picture.get();
@@ -43,7 +37,7 @@ bool Rhyme::init() {
 
     // the first song plays once; it replaces the game music until the menu restores it
     rhyme_ = kFirstRhyme;
-    audio().playBackgroundMusic(numbered("rhymes_%d.mp3", kFirstRhyme), false);
+    audio().playBackgroundMusic(numberedFile("rhymes_%d.mp3", kFirstRhyme), false);
     IsBgChange = true;
 
     addSingingPrincess();
@@ -92,8 +86,8 @@ void Rhyme::addSingingPrincess() {
 
 void Rhyme::showRhyme(int n, bool loop) {
     rhyme_ = n;
-    picture_->setTexture(numbered("Rhyme_Img_%d.png", n));
-    audio().playBackgroundMusic(numbered("rhymes_%d.mp3", n), loop);
+    picture_->setTexture(numberedFile("Rhyme_Img_%d.png", n));
+    audio().playBackgroundMusic(numberedFile("rhymes_%d.mp3", n), loop);
 }
 
 void Rhyme::onTouchEnded(Touch* touch, Event* /*event*/) {
