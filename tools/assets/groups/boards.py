@@ -30,7 +30,7 @@ LETTERS = [
     ("Iron", "Iron", "iron"),             # no emoji: drawn below
     ("Jelly", "Jelly", "custard"),        # a wobbly pudding on a plate
     ("Koala", "Koala", "koala"),
-    ("Lamp", "Lamp", "diya-lamp"),
+    ("Lamp", "Lamp", "lamp"),             # drawn below: a table lamp (the oil lamp emoji reads as a pot)
     ("Mouse", "Mouse", "mouse"),
     ("Nut", "Nut", "chestnut"),
     ("Octopus", "Octopus", "octopus"),
@@ -83,6 +83,8 @@ def letter_picture(kind):
         return iron_picture(LETTER_PICTURE - 20)
     if kind == "quail":
         return quail_picture(LETTER_PICTURE - 20)
+    if kind == "lamp":
+        return lamp_picture(LETTER_PICTURE - 20)
     return S.emoji(kind, LETTER_PICTURE - 20)
 
 
@@ -162,6 +164,74 @@ def iron_picture(size):
     cr.curve_to(90, 115, 120, 104, 160, 104)
     cr.set_line_width(6)
     cr.set_source_rgba(1, 1, 1, 0.6)
+    cr.stroke()
+    return S.to_image(surf)
+
+
+def lamp_picture(size):
+    """A table lamp, switched on: a wide pink shade over a warm bulb glow, a slim stem and a
+    round base, the way a child's bedside lamp looks."""
+    surf, cr = S.canvas(size, size)
+    k = size / 240.0
+    cr.scale(k, k)
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    # the glow under the shade
+    g = cairo.RadialGradient(120, 112, 10, 120, 112, 92)
+    g.add_color_stop_rgba(0, *S.rgb(S.YELLOW_LIGHT), 0.95)
+    g.add_color_stop_rgba(1, *S.rgb(S.YELLOW_LIGHT), 0.0)
+    cr.set_source(g)
+    cr.arc(120, 112, 92, 0, 2 * math.pi)
+    cr.fill()
+    # stem and base
+    cr.set_line_width(5)
+    S.rounded_rect(cr, 110, 110, 20, 86, 8)
+    cr.set_source_rgb(*S.rgb(S.LILAC))
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    _ellipse(cr, 120, 204, 62, 18)
+    g = cairo.LinearGradient(0, 186, 0, 222)
+    g.add_color_stop_rgb(0, *S.rgb(S.mix(S.LILAC, S.WHITE, 0.4)))
+    g.add_color_stop_rgb(1, *S.rgb(S.LILAC_DARK))
+    cr.set_source(g)
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    # the bulb peeping out under the shade
+    cr.arc(120, 112, 18, 0, math.pi)
+    cr.set_source_rgb(*S.rgb(S.YELLOW))
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    # the shade: narrow at the top, wide at the bottom, gently curved rims
+    cr.move_to(78, 26)
+    cr.curve_to(100, 20, 140, 20, 162, 26)
+    cr.line_to(206, 108)
+    cr.curve_to(160, 122, 80, 122, 34, 108)
+    cr.close_path()
+    g = cairo.LinearGradient(34, 0, 206, 0)
+    g.add_color_stop_rgb(0, *S.rgb(S.HOT_PINK))
+    g.add_color_stop_rgb(0.45, *S.rgb(S.mix(S.PINK, S.WHITE, 0.35)))
+    g.add_color_stop_rgb(1, *S.rgb(S.HOT_PINK))
+    cr.set_source(g)
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    # a band of dots round the shade's hem
+    cr.set_source_rgb(*S.rgb(S.WHITE))
+    for i in range(7):
+        x = 58 + 21 * i
+        cr.arc(x, 100, 5, 0, 2 * math.pi)
+        cr.fill()
+    # the switch cord
+    cr.set_line_width(3)
+    cr.move_to(150, 115)
+    cr.line_to(150, 150)
+    cr.stroke()
+    cr.arc(150, 155, 6, 0, 2 * math.pi)
+    cr.set_source_rgb(*S.rgb(S.YELLOW))
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
     cr.stroke()
     return S.to_image(surf)
 
