@@ -28,7 +28,7 @@ LETTERS = [
     ("Giraffe", "Giraffe", "giraffe"),
     ("Horse", "Horse", "horse"),
     ("Iron", "Iron", "iron"),             # no emoji: drawn below
-    ("Jelly", "Jelly", "custard"),        # a wobbly pudding on a plate
+    ("Jelly", "Jelly", "jelly"),          # drawn below: a wobbly red jelly on a plate
     ("Koala", "Koala", "koala"),
     ("Lamp", "Lamp", "lamp"),             # drawn below: a table lamp (the oil lamp emoji reads as a pot)
     ("Mouse", "Mouse", "mouse"),
@@ -85,6 +85,8 @@ def letter_picture(kind):
         return quail_picture(LETTER_PICTURE - 20)
     if kind == "lamp":
         return lamp_picture(LETTER_PICTURE - 20)
+    if kind == "jelly":
+        return jelly_picture(LETTER_PICTURE - 20)
     return S.emoji(kind, LETTER_PICTURE - 20)
 
 
@@ -233,6 +235,71 @@ def lamp_picture(size):
     cr.fill_preserve()
     cr.set_source_rgb(*S.rgb(S.PLUM))
     cr.stroke()
+    return S.to_image(surf)
+
+
+def jelly_picture(size):
+    """A jelly turned out of its mould: a shiny, see-through red dome in four fluted lobes, a
+    cherry on top, standing on a plate (the custard emoji read as a flan)."""
+    surf, cr = S.canvas(size, size)
+    k = size / 240.0
+    cr.scale(k, k)
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.set_line_width(5)
+    # the plate
+    _ellipse(cr, 120, 200, 104, 22)
+    cr.set_source_rgb(*S.rgb(S.WHITE))
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    _ellipse(cr, 120, 198, 78, 13)
+    cr.set_source_rgb(*S.rgb(S.SKY_LIGHT))
+    cr.fill()
+    # the jelly: wide at the foot, four rounded lobes narrowing to a flat top
+    cr.move_to(34, 196)
+    cr.curve_to(30, 150, 56, 96, 70, 64)
+    cr.curve_to(90, 50, 150, 50, 170, 64)
+    cr.curve_to(184, 96, 210, 150, 206, 196)
+    cr.curve_to(150, 210, 90, 210, 34, 196)
+    cr.close_path()
+    g = cairo.LinearGradient(34, 0, 206, 0)
+    g.add_color_stop_rgb(0, 0.80, 0.10, 0.22)
+    g.add_color_stop_rgb(0.4, 0.98, 0.34, 0.42)
+    g.add_color_stop_rgb(1, 0.78, 0.08, 0.20)
+    cr.set_source(g)
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    # the flutes between the lobes
+    cr.set_line_width(4)
+    cr.set_source_rgba(0.55, 0.02, 0.14, 0.7)
+    for (x_top, x_foot) in ((94, 78), (120, 120), (146, 162)):
+        cr.move_to(x_top, 58)
+        cr.curve_to(x_top, 110, x_foot, 150, x_foot, 203)
+        cr.stroke()
+    # shine
+    cr.set_line_width(9)
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_source_rgba(1, 1, 1, 0.7)
+    cr.move_to(62, 170)
+    cr.curve_to(60, 140, 70, 110, 82, 84)
+    cr.stroke()
+    cr.arc(90, 72, 4, 0, 2 * math.pi)
+    cr.fill()
+    # a cherry on top
+    cr.set_line_width(4)
+    cr.set_source_rgb(*S.rgb(S.MINT_DARK))
+    cr.move_to(122, 38)
+    cr.curve_to(126, 24, 136, 14, 148, 10)
+    cr.stroke()
+    cr.arc(120, 44, 14, 0, 2 * math.pi)
+    cr.set_source_rgb(0.86, 0.06, 0.20)
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+    cr.arc(115, 39, 4, 0, 2 * math.pi)
+    cr.set_source_rgba(1, 1, 1, 0.8)
+    cr.fill()
     return S.to_image(surf)
 
 
