@@ -137,10 +137,7 @@ def iron_picture(size):
     g = cairo.LinearGradient(0, 92, 0, 160)
     g.add_color_stop_rgb(0, *S.rgb(S.mix(S.HOT_PINK, S.WHITE, 0.35)))
     g.add_color_stop_rgb(1, *S.rgb(S.HOT_PINK))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, g)
     # handle
     cr.move_to(110, 96)
     cr.curve_to(112, 52, 130, 46, 160, 46)
@@ -151,10 +148,7 @@ def iron_picture(size):
     cr.line_to(160, 66)
     cr.curve_to(140, 66, 132, 74, 130, 96)
     cr.close_path()
-    cr.set_source_rgb(*S.rgb(S.LILAC))
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, S.LILAC)
     # dial and gloss
     cr.arc(176, 128, 12, 0, 2 * math.pi)
     cr.set_source_rgb(*S.rgb(S.YELLOW))
@@ -187,24 +181,15 @@ def lamp_picture(size):
     # stem and base
     cr.set_line_width(5)
     S.rounded_rect(cr, 110, 110, 20, 86, 8)
-    cr.set_source_rgb(*S.rgb(S.LILAC))
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, S.LILAC)
     _ellipse(cr, 120, 204, 62, 18)
     g = cairo.LinearGradient(0, 186, 0, 222)
     g.add_color_stop_rgb(0, *S.rgb(S.mix(S.LILAC, S.WHITE, 0.4)))
     g.add_color_stop_rgb(1, *S.rgb(S.LILAC_DARK))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, g)
     # the bulb peeping out under the shade
     cr.arc(120, 112, 18, 0, math.pi)
-    cr.set_source_rgb(*S.rgb(S.YELLOW))
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, S.YELLOW)
     # the shade: narrow at the top, wide at the bottom, gently curved rims
     cr.move_to(78, 26)
     cr.curve_to(100, 20, 140, 20, 162, 26)
@@ -215,10 +200,7 @@ def lamp_picture(size):
     g.add_color_stop_rgb(0, *S.rgb(S.HOT_PINK))
     g.add_color_stop_rgb(0.45, *S.rgb(S.mix(S.PINK, S.WHITE, 0.35)))
     g.add_color_stop_rgb(1, *S.rgb(S.HOT_PINK))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, g)
     # a band of dots round the shade's hem
     cr.set_source_rgb(*S.rgb(S.WHITE))
     for i in range(7):
@@ -231,10 +213,7 @@ def lamp_picture(size):
     cr.line_to(150, 150)
     cr.stroke()
     cr.arc(150, 155, 6, 0, 2 * math.pi)
-    cr.set_source_rgb(*S.rgb(S.YELLOW))
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, S.YELLOW)
     return S.to_image(surf)
 
 
@@ -248,10 +227,7 @@ def jelly_picture(size):
     cr.set_line_width(5)
     # the plate
     _ellipse(cr, 120, 200, 104, 22)
-    cr.set_source_rgb(*S.rgb(S.WHITE))
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, S.WHITE)
     _ellipse(cr, 120, 198, 78, 13)
     cr.set_source_rgb(*S.rgb(S.SKY_LIGHT))
     cr.fill()
@@ -266,10 +242,7 @@ def jelly_picture(size):
     g.add_color_stop_rgb(0, 0.80, 0.10, 0.22)
     g.add_color_stop_rgb(0.4, 0.98, 0.34, 0.42)
     g.add_color_stop_rgb(1, 0.78, 0.08, 0.20)
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.stroke()
+    _fill_outlined(cr, g)
     # the flutes between the lobes
     cr.set_line_width(4)
     cr.set_source_rgba(0.55, 0.02, 0.14, 0.7)
@@ -443,6 +416,18 @@ def _ellipse(cr, cx, cy, rx, ry):
     cr.scale(rx, ry)
     cr.arc(0, 0, 1, 0, 2 * math.pi)
     cr.restore()
+
+
+def _fill_outlined(cr, paint):
+    """Fills the current path with `paint` (a colour or a cairo pattern), then outlines it in
+    plum at the current line width: the sticker look of the drawn letter pictures."""
+    if isinstance(paint, cairo.Pattern):
+        cr.set_source(paint)
+    else:
+        cr.set_source_rgb(*S.rgb(paint))
+    cr.fill_preserve()
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
 
 
 def princess_picture():
