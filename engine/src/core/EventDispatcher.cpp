@@ -203,34 +203,31 @@ void EventDispatcher::dispatchTouchMoved(int id, Vec2 location, Vec2 locationInV
     });
 }
 
-void EventDispatcher::dispatchTouchEnded(int id, Vec2 location, Vec2 locationInView) {
-    if (!enabled_) return;
-    auto it = impl_->touches.find(id);
-    if (it == impl_->touches.end()) return;
+// An end and a cancel both close the touch: it leaves the table before its claimers hear of it,
+// so a handler that begins a touch with the same id begins afresh.
+template <class Touches>
+static void closeTouch(Touches& touches, int id, Vec2 location, Vec2 locationInView,
+                       std::function<void(Touch*, Event*)> EventListenerTouchOneByOne::*handler) {
+    auto it = touches.find(id);
+    if (it == touches.end()) return;
     RefPtr<Touch> touch = it->second.touch;
     auto claimers = std::move(it->second.claimers);
-    impl_->touches.erase(it);
+    touches.erase(it);
     touch->setTouchInfo(id, locationInView, location, false);
     Event event;
     deliver(std::move(claimers), [&](EventListenerTouchOneByOne* l) {
-        if (l->onTouchEnded) l->onTouchEnded(touch.get(), &event);
+        if (l->*handler) (l->*handler)(touch.get(), &event);
         return event.isStopped();
     });
 }
 
+void EventDispatcher::dispatchTouchEnded(int id, Vec2 location, Vec2 locationInView) {
+    if (enabled_) closeTouch(impl_->touches, id, location, locationInView, &EventListenerTouchOneByOne::onTouchEnded);
+}
+
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location, Vec2 locationInView) {
-    if (!enabled_) return;
-    auto it = impl_->touches.find(id);
-    if (it == impl_->touches.end()) return;
-    RefPtr<Touch> touch = it->second.touch;
-    auto claimers = std::move(it->second.claimers);
-    impl_->touches.erase(it);
-    touch->setTouchInfo(id, locationInView, location, false);
-    Event event;
-    deliver(std::move(claimers), [&](EventListenerTouchOneByOne* l) {
-        if (l->onTouchCancelled) l->onTouchCancelled(touch.get(), &event);
-        return event.isStopped();
-    });
+    if (enabled_)
+        closeTouch(impl_->touches, id, location, locationInView, &EventListenerTouchOneByOne::onTouchCancelled);
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {

@@ -87,6 +87,13 @@ std::vector<WindowEvent> SdlWindow::poll() {
     using T = WindowEvent::Type;
     std::vector<WindowEvent> out;
     const Uint32 myId = SDL_GetWindowID(window_);
+    // each change is reported once, however many of the window's events announce it; a headless
+    // run never goes to the background
+    auto toBackground = [&](bool back) {
+        if (headless_ || background_ == back) return;
+        background_ = back;
+        out.push_back({back ? T::Background : T::Foreground, {}});
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -145,17 +152,11 @@ std::vector<WindowEvent> SdlWindow::poll() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!headless_ && !background_) {
-                            background_ = true;
-                            out.push_back({T::Background, {}});
-                        }
+                        toBackground(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                        if (!headless_ && background_) {
-                            background_ = false;
-                            out.push_back({T::Foreground, {}});
-                        }
+                        toBackground(false);
                         break;
                     default:
                         break;
@@ -163,16 +164,10 @@ std::vector<WindowEvent> SdlWindow::poll() {
                 break;
             }
             case SDL_APP_WILLENTERBACKGROUND:
-                if (!headless_ && !background_) {
-                    background_ = true;
-                    out.push_back({T::Background, {}});
-                }
+                toBackground(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                if (!headless_ && background_) {
-                    background_ = false;
-                    out.push_back({T::Foreground, {}});
-                }
+                toBackground(false);
                 break;
             default:
                 break;
