@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -119,6 +121,27 @@ TEST_F(ServicesTest, DamagedOrMissingFileGivesDefaultsAndOneLogLine) {
     KeyValueStore fresh(path);
     EXPECT_TRUE(fresh.entries().empty());
     EXPECT_EQ(logLines().size(), before + 1);
+}
+
+TEST_F(ServicesTest, AValueNotANumberNeverSpoilsTheFile) {
+    // a NaN written as it is would make the next load throw away every setting
+    std::string path = writableDir() + "settings.json";
+    {
+        KeyValueStore store(path);
+        store.setInteger("DressNo", 4);
+        store.setFloat("AdScaleRatio", 1.5f);
+        std::size_t before = logLines().size();
+        store.setFloat("AdScaleRatio", std::nanf(""));
+        store.setFloat("Huge", std::numeric_limits<float>::infinity());
+        EXPECT_EQ(logLines().size(), before + 2);
+        store.setFloat("Big", 3e9f);
+        ASSERT_TRUE(store.flush());
+    }
+    KeyValueStore again(path);
+    EXPECT_EQ(again.getInteger("DressNo"), 4);
+    EXPECT_FLOAT_EQ(again.getFloat("AdScaleRatio"), 1.5f);
+    EXPECT_FALSE(again.entries().count("Huge"));
+    EXPECT_EQ(again.getInteger("Big"), std::numeric_limits<int>::max()) << "read as an int, it saturates";
 }
 
 // ---- files -----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -188,7 +189,11 @@ int KeyValueStore::getInteger(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return static_cast<int>(std::get<float>(it->second));
+    // a float too large for an int reads as the nearest int it can be
+    const double f = std::get<float>(it->second);
+    if (!(f > double(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    if (!(f < double(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
+    return static_cast<int>(f);
 }
 
 float KeyValueStore::getFloat(const std::string& key, float fallback) const {
@@ -200,7 +205,14 @@ float KeyValueStore::getFloat(const std::string& key, float fallback) const {
 
 void KeyValueStore::setInteger(const std::string& key, int value) { values_[key] = value; }
 
-void KeyValueStore::setFloat(const std::string& key, float value) { values_[key] = value; }
+void KeyValueStore::setFloat(const std::string& key, float value) {
+    // a value the file cannot hold would make the whole file unreadable next time
+    if (!std::isfinite(value)) {
+        log::warn("settings: ignoring a value that is not a number for " + key);
+        return;
+    }
+    values_[key] = value;
+}
 
 bool KeyValueStore::flush() {
     std::string text = "{";
