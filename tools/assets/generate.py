@@ -50,9 +50,9 @@ def discover() -> dict:
 
 
 def load(name: str, path: Path):
-    spec = importlib.util.spec_from_file_location(f"groups.{name}", path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    module_spec = importlib.util.spec_from_file_location(f"groups.{name}", path)
+    mod = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(mod)
     if not hasattr(mod, "generate"):
         raise AttributeError(f"group {name} has no generate(ctx)")
     return mod

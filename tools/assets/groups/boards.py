@@ -1059,10 +1059,10 @@ SONGS = [
 ]
 
 
-def song(i, spec):
-    beats = sum(b for _, b in spec["notes"])
-    per = spec["per"]
-    chords = list(spec["chords"])
+def song(i, song_def):
+    beats = sum(b for _, b in song_def["notes"])
+    per = song_def["per"]
+    chords = list(song_def["chords"])
     # stretch or trim the chord list to cover the melody exactly
     need = int(math.ceil(beats / per))
     while len(chords) < need:
@@ -1077,8 +1077,8 @@ def song(i, spec):
         if total < beats - 1e-6:
             bass.append((last_note, beats - total))
             total = beats
-    S.tune(f"rhymes_{i}.mp3", spec["notes"], tempo=spec["tempo"], wave="triangle", bass=bass,
-           repeat=spec["repeat"], tail_fade=1.2, melody_volume=0.6, bass_volume=0.35)
+    S.tune(f"rhymes_{i}.mp3", song_def["notes"], tempo=song_def["tempo"], wave="triangle", bass=bass,
+           repeat=song_def["repeat"], tail_fade=1.2, melody_volume=0.6, bass_volume=0.35)
 
 
 # --------------------------------------------------------------------------- particles
@@ -1134,8 +1134,8 @@ def generate(ctx):
     # rhymes
     for i, draw in enumerate(RHYMES, start=1):
         _finish(draw(), f"Rhyme_Img_{i}.png")
-    for i, spec in enumerate(SONGS, start=1):
-        song(i, spec)
+    for i, song_def in enumerate(SONGS, start=1):
+        song(i, song_def)
     rhyme_blast()
     ctx.credit("Sounds", "The ten rhyme songs are traditional nursery melodies (public domain), "
                "arranged and synthesised by the generator.")
