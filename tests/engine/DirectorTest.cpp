@@ -82,21 +82,31 @@ protected:
 };
 
 TEST_F(DirectorTest, ReplacingTheSceneFreesEverythingOfTheOldOne) {
-    std::int64_t before = liveRefs();
-    runScene(busyScene());
-    press({5, 5});  // a touch in flight when the scene goes
-    advance(1);
-    EXPECT_GT(liveRefs(), before + 20);
-    auto& d = Director::instance();
-    EXPECT_GT(d.getActionManager().numberOfRunningActions(), 0u);
-    Director::instance().replaceScene(Scene::create());
-    stepFrames(1);
-    release({5, 5});
-    stepFrames(1);
-    EXPECT_EQ(liveRefs(), before + 1) << "only the new scene is left";
-    EXPECT_EQ(d.getActionManager().numberOfRunningActions(), 0u);
-    EXPECT_EQ(d.getScheduler().timerCount(), 0u);
-    EXPECT_EQ(d.getEventDispatcher().listenerCount(), 0u);
+    // a touch is in flight when the scene goes; through a transition its end arrives while input
+    // is off, and the old scene's listener it was claimed by must not outlive the scene
+    const std::pair<const char*, bool> ways[] = {{"at once", false}, {"through a fade", true}};
+    for (auto [name, fade] : ways) {
+        SCOPED_TRACE(name);
+        Director::instance().reset();
+        std::int64_t before = liveRefs();
+        runScene(busyScene());
+        press({5, 5});
+        advance(1);
+        EXPECT_GT(liveRefs(), before + 20);
+        auto& d = Director::instance();
+        EXPECT_GT(d.getActionManager().numberOfRunningActions(), 0u);
+        auto next = Scene::create();
+        if (fade) d.replaceScene(TransitionFade::create(0.5f, next));
+        else d.replaceScene(next);
+        next.reset();
+        stepFrames(1);
+        release({5, 5});
+        advance(1);
+        EXPECT_EQ(liveRefs(), before + 1) << "only the new scene is left";
+        EXPECT_EQ(d.getActionManager().numberOfRunningActions(), 0u);
+        EXPECT_EQ(d.getScheduler().timerCount(), 0u);
+        EXPECT_EQ(d.getEventDispatcher().listenerCount(), 0u);
+    }
 }
 
 TEST_F(DirectorTest, ReplacementTakesEffectAtTheNextStepAndTheOldSceneGoesAfterTheNewEnters) {

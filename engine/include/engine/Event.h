@@ -105,7 +105,8 @@ public:
     /// Removes the listeners of a node (and, with `recursive`, of its subtree).
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeAllEventListeners();
-    /// Pauses or resumes the listeners of a node (used while the node is not running).
+    /// Turns input off (during a transition) or back on; while off nothing is delivered, though
+    /// an ended touch is still closed.
     void setEnabled(bool on) { enabled_ = on; }
     [[nodiscard]] bool isEnabled() const { return enabled_; }
 

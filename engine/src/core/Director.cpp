@@ -238,7 +238,8 @@ void Director::handleTouchMoved(int id, Vec2 v) {
     if (!isInTransition()) dispatcher_->dispatchTouchMoved(id, convertToGL(v), v);
 }
 void Director::handleTouchEnded(int id, Vec2 v) {
-    if (!isInTransition()) dispatcher_->dispatchTouchEnded(id, convertToGL(v), v);
+    // during a transition the dispatcher is off: the end is heard by nobody but closes the touch
+    dispatcher_->dispatchTouchEnded(id, convertToGL(v), v);
 }
 void Director::handleKeyReleased(KeyCode key) {
     if (!isInTransition()) dispatcher_->dispatchKeyReleased(key);

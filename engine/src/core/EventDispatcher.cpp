@@ -221,13 +221,17 @@ static void closeTouch(Touches& touches, int id, Vec2 location, Vec2 locationInV
     });
 }
 
+// While input is off, an end still closes its touch (heard by nobody): the claimers it holds, and
+// whatever their handlers hold, must not wait for the next touch to be let go.
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 location, Vec2 locationInView) {
     if (enabled_) closeTouch(impl_->touches, id, location, locationInView, &EventListenerTouchOneByOne::onTouchEnded);
+    else impl_->touches.erase(id);
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location, Vec2 locationInView) {
     if (enabled_)
         closeTouch(impl_->touches, id, location, locationInView, &EventListenerTouchOneByOne::onTouchCancelled);
+    else impl_->touches.erase(id);
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {
