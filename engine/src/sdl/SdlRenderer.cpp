@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -74,6 +77,44 @@ SDL_BlendMode toSdl(BlendFunc b) {
     // colour and alpha use the same factors, as GL's glBlendFunc does
     return SDL_ComposeCustomBlendMode(toSdl(b.src), toSdl(b.dst), SDL_BLENDOPERATION_ADD, toSdl(b.src),
                                       toSdl(b.dst), SDL_BLENDOPERATION_ADD);
+}
+
+// SDL's software rasteriser samples large triangles from the wrong place (a full-screen picture
+// comes out in pieces); cut every triangle in halves along its longest edge until no edge is
+// longer than this.
+constexpr float kSoftwareMaxEdge = 256;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid8 = [](Uint8 x, Uint8 y) { return Uint8((unsigned(x) + unsigned(y) + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {mid8(a.color.r, b.color.r), mid8(a.color.g, b.color.g), mid8(a.color.b, b.color.b),
+             mid8(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+void splitTriangle(std::vector<SDL_Vertex>& v, std::vector<int>& out, int i0, int i1, int i2, int depth) {
+    auto len2 = [&](int a, int b) {
+        const float dx = v[a].position.x - v[b].position.x, dy = v[a].position.y - v[b].position.y;
+        return dx * dx + dy * dy;
+    };
+    const float e01 = len2(i0, i1), e12 = len2(i1, i2), e20 = len2(i2, i0);
+    const float longest = std::max({e01, e12, e20});
+    if (depth >= 12 || longest <= kSoftwareMaxEdge * kSoftwareMaxEdge) {
+        out.insert(out.end(), {i0, i1, i2});
+        return;
+    }
+    // rotate so that the longest edge is i0-i1
+    if (e12 == longest) std::tie(i0, i1, i2) = std::tuple(i1, i2, i0);
+    else if (e20 == longest) std::tie(i0, i1, i2) = std::tuple(i2, i0, i1);
+    v.push_back(midpoint(v[std::size_t(i0)], v[std::size_t(i1)]));
+    const int m = int(v.size()) - 1;
+    splitTriangle(v, out, i0, m, i2, depth + 1);
+    splitTriangle(v, out, m, i1, i2, depth + 1);
+}
+
+void splitLargeTriangles(std::vector<SDL_Vertex>& v, const std::vector<int>& indices, std::vector<int>& out) {
+    out.clear();
+    for (std::size_t k = 0; k + 2 < indices.size(); k += 3) splitTriangle(v, out, indices[k], indices[k + 1], indices[k + 2], 0);
 }
 
 bool intersect(const Rect& a, const Rect& b, Rect& out) {
@@ -307,6 +348,12 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
         sv[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         sv[i].tex_coord = {v.uv.x, v.uv.y};
     }
+    static std::vector<int> split;
+    const std::vector<int>* tris = &indices;
+    if (!accelerated_) {
+        splitLargeTriangles(sv, indices, split);
+        tris = &split;
+    }
     ensureBound();
     SDL_BlendMode mode = toSdl(blend);
     if (!accelerated_) {
@@ -325,7 +372,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
         warnedBlend_ = true;
         log::warn(std::string("SdlRenderer: blend function not supported: ") + SDL_GetError());
     }
-    SDL_RenderGeometry(renderer_, tex, sv.data(), int(sv.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(renderer_, tex, sv.data(), int(sv.size()), tris->data(), int(tris->size()));
     ++drawCalls_;
 }
 
