@@ -91,7 +91,10 @@ TEST_F(RenderTest, NodesThatCannotShowAreNotDrawn) {
     auto hidden = Sprite::create(file);
     hidden->setPosition(32, 32);
     hidden->setVisible(false);
+    auto parkedVeil = LayerColor::create({0, 0, 0, 200}, 16, 16);  // a colour layer parked off screen
+    parkedVeil->setPosition(-100, 0);
     root->addChild(offScreen);
+    root->addChild(parkedVeil);
     root->addChild(transparent);
     root->addChild(hidden);
     drawFrame(root);

@@ -44,15 +44,9 @@ void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint
     if (s.width <= 0 || s.height <= 0 || displayedOpacity == 0) return;
     // premultiplied like everything else, so a see-through colour layer drawn into a render
     // texture leaves the right alpha behind
-    Color4B col = detail::vertexColor(getColor(), displayedOpacity);
-    std::vector<Vertex> v = {
-        {nodeToWorld.apply({0, 0}), {0, 1}, col},
-        {nodeToWorld.apply({s.width, 0}), {1, 1}, col},
-        {nodeToWorld.apply({s.width, s.height}), {1, 0}, col},
-        {nodeToWorld.apply({0, s.height}), {0, 0}, col},
-    };
-    static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
-    r.drawTriangles(nullptr, v, kQuad, BlendFunc::ALPHA_PREMULTIPLIED);
+    if (detail::outsideTarget(r, nodeToWorld, Rect({0, 0}, s))) return;
+    detail::drawQuad(r, nullptr, nodeToWorld, s, {}, detail::vertexColor(getColor(), displayedOpacity),
+                     BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 RefPtr<Scene> Scene::create() {

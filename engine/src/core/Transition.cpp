@@ -13,15 +13,8 @@ namespace {
 void drawColourQuad(Renderer& r, const Rect& area, Color3B c, float alpha) {
     auto a = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255));
     if (a == 0) return;
-    Color4B col = detail::vertexColor(c, a);
-    std::vector<Vertex> v = {
-        {{area.minX(), area.minY()}, {0, 1}, col},
-        {{area.maxX(), area.minY()}, {1, 1}, col},
-        {{area.maxX(), area.maxY()}, {1, 0}, col},
-        {{area.minX(), area.maxY()}, {0, 0}, col},
-    };
-    static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
-    r.drawTriangles(nullptr, v, kQuad, BlendFunc::ALPHA_PREMULTIPLIED);
+    const AffineTransform at{1, 0, 0, 1, area.minX(), area.minY()};
+    detail::drawQuad(r, nullptr, at, area.size, {}, detail::vertexColor(c, a), BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 void drawScene(Renderer& r, Scene* s) {
