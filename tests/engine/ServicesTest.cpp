@@ -262,3 +262,15 @@ TEST_F(ServicesTest, LogLinesCarryTheirLevel) {
     EXPECT_EQ(lines[lines.size() - 2], "INFO: hello");
     EXPECT_EQ(lines.back(), "ERROR: broken.png could not be read");
 }
+
+TEST_F(ServicesTest, LogHistoryStopsGrowingAtItsLimitAndSaysSo) {
+    // a warning repeated every frame of a long session must not eat memory
+    const std::size_t start = log::history().size();
+    log::setHistoryLimit(start + 5);
+    for (int i = 0; i < 50; ++i) log::warn("no free channel for Ring.mp3");
+    const std::vector<std::string> lines(log::history().begin() + std::ptrdiff_t(start), log::history().end());
+    log::setHistoryLimit(log::kDefaultHistoryLimit);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "WARNING: no free channel for Ring.mp3") << "the history keeps its start";
+    EXPECT_NE(lines.back().find("log history is full"), std::string::npos);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ inline void error(std::string_view m) { write(LogLevel::Error, m); }
 /// as "LEVEL: message". Dumps and tests read it.
 const std::vector<std::string>& history();
 void clearHistory();
+/// Lines the history keeps at most (the last one says it is full); later lines reach stderr only.
+inline constexpr std::size_t kDefaultHistoryLimit = 100000;
+/// Changes the history's limit (tests).
+void setHistoryLimit(std::size_t lines);
 /// Whether lines also go to stderr (on by default; tests may silence it).
 void setEchoToStderr(bool on);
 

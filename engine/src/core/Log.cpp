@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,8 @@ namespace {
 struct LogState {
     std::vector<std::string> lines;
     bool echo = true;
+    std::size_t limit = kDefaultHistoryLimit;
+    bool full = false;
 };
 LogState& state() {
     static LogState s;
@@ -29,12 +32,29 @@ void write(LogLevel level, std::string_view message) {
     auto& s = state();
     std::string line = std::string(levelName(level)) + ": " + std::string(message);
     if (s.echo) std::fprintf(stderr, "[tiara] %s\n", line.c_str());
+    // a long session that keeps repeating a line must not grow without end: past the limit the
+    // history keeps its start and says so once; stderr still gets every line
+    if (s.full) return;
+    if (s.lines.size() + 1 >= s.limit) {
+        s.full = true;
+        s.lines.push_back("WARNING: the log history is full; later lines go to stderr only");
+        return;
+    }
     s.lines.push_back(std::move(line));
 }
 
 const std::vector<std::string>& history() { return state().lines; }
 
-void clearHistory() { state().lines.clear(); }
+void clearHistory() {
+    state().lines.clear();
+    state().full = false;
+}
+
+void setHistoryLimit(std::size_t lines) {
+    auto& s = state();
+    s.limit = std::max<std::size_t>(2, lines);
+    s.full = s.lines.size() >= s.limit;
+}
 
 void setEchoToStderr(bool on) { state().echo = on; }
 
