@@ -254,6 +254,20 @@ TEST_F(ServicesTest, RecordingAudioLogsEveryCallWithTheGameTime) {
     EXPECT_EQ(effects(), (std::vector<std::string>{"Ring.mp3", "Ring.mp3"}));
 }
 
+TEST_F(ServicesTest, RecordingAudioStopsRecordingAtItsLimitButKeepsPlaying) {
+    auto inner = std::make_unique<RecordingAudio>();
+    RecordingAudio* played = inner.get();
+    RecordingAudio recorder(std::move(inner));
+    for (std::size_t i = 0; i < RecordingAudio::kCallLimit + 10; ++i) recorder.stopAllEffects();
+    EXPECT_EQ(recorder.calls().size(), RecordingAudio::kCallLimit);
+    EXPECT_EQ(played->calls().size(), RecordingAudio::kCallLimit);  // the inner one has its own limit
+    std::uint32_t id = recorder.playEffect("Ring.mp3", false, 1, 0, 1);
+    EXPECT_NE(id, 0u);
+    int fullLines = 0;
+    for (const auto& line : logLines()) fullLines += line.find("call record is full") != std::string::npos;
+    EXPECT_EQ(fullLines, 2);  // one for each recorder, however many calls follow
+}
+
 TEST_F(ServicesTest, LogLinesCarryTheirLevel) {
     log::info("hello");
     log::error("broken.png could not be read");

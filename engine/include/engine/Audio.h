@@ -64,7 +64,10 @@ public:
     [[nodiscard]] float effectsVolume() const override { return effectsVolume_; }
 
     [[nodiscard]] const std::vector<AudioCall>& calls() const { return calls_; }
-    void clear() { calls_.clear(); }
+    void clear() { calls_.clear(); full_ = false; }
+    /// Calls kept at most; later calls still reach the inner service but are not recorded (one
+    /// log line says so), so a long session at the desktop never grows without end.
+    static constexpr std::size_t kCallLimit = 200000;
     /// Files of playEffect calls, in order.
     [[nodiscard]] std::vector<std::string> playedEffects() const;
     /// The current music file ("" when none or stopped).
@@ -75,6 +78,7 @@ private:
     void record(std::string call, std::string file = {}, std::uint32_t id = 0, bool loop = false, float volume = 0);
     std::unique_ptr<AudioService> inner_;
     std::vector<AudioCall> calls_;
+    bool full_ = false;
     std::uint32_t nextId_ = 1;
     std::string music_;
     bool musicPlaying_ = false, musicPaused_ = false;

@@ -2,6 +2,7 @@
 
 #include "Internal.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -19,6 +20,11 @@ double gameTime() {
 RecordingAudio::RecordingAudio(std::unique_ptr<AudioService> inner) : inner_(std::move(inner)) {}
 
 void RecordingAudio::record(std::string call, std::string file, std::uint32_t id, bool loop, float volume) {
+    if (calls_.size() >= kCallLimit) {
+        if (!full_) log::warn("audio: the call record is full; later calls are played but not recorded");
+        full_ = true;
+        return;
+    }
     calls_.push_back(AudioCall{gameTime(), std::move(call), std::move(file), id, loop, volume});
 }
 
