@@ -185,6 +185,13 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
         fail("cannot open a window (see the log above)");
         return false;
     }
+    // without a display the game would run in a window nobody can see, and wait for touches
+    // that never come
+    if (!options.headless && options.scriptFile.empty() && engine::SdlWindow::fellBackToNoDisplay()) {
+        fail("no display to open the game's window on; start it from a desktop session, or use "
+             "--headless --script FILE");
+        return false;
+    }
     director().setFrameSize(window->size());
     installRenderer();
     desktop = host::DesktopHost::install();

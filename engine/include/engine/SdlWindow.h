@@ -44,6 +44,9 @@ public:
     [[nodiscard]] Size size() const;
     /// Size of the drawable area in pixels (larger than size() on high-density screens).
     [[nodiscard]] Size pixelSize() const;
+    /// Whether SDL fell back to a driver that shows nothing (offscreen or dummy) although nobody
+    /// asked for one: there is no display to show the window on.
+    [[nodiscard]] static bool fellBackToNoDisplay();
     /// Events since the last call, in order.
     std::vector<WindowEvent> poll();
     /// The SDL window, for the renderer.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -64,6 +65,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
     out->window_ = window;
     out->headless_ = config.headless;
     return out;
+}
+
+bool SdlWindow::fellBackToNoDisplay() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
 }
 
 SdlWindow::~SdlWindow() {
