@@ -1,7 +1,7 @@
 #include "Abc_View.h"
 
 #include "BoardTestSupport.h"
-#include "engine/SdlRenderer.h"
+#include "OffscreenFrame.h"
 
 using namespace engine;
 
@@ -194,25 +194,10 @@ class Abc_ViewPixelTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        auto r = SdlRenderer::createOffscreen(768, 1024);
-        if (!r) GTEST_SKIP() << "no offscreen renderer here";
-        renderer_ = r.get();
-        Director::instance().setRenderer(std::move(r));
+        renderer_ = installOffscreenRenderer();
+        if (!renderer_) GTEST_SKIP() << "no offscreen renderer here";
     }
-    void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().removeAllTextures();
-        Director::instance().setRenderer(std::make_unique<NullRenderer>());
-        BoardTest::TearDown();
-    }
-    Image frame() {
-        renderer_->beginFrame();
-        Director::instance().drawScene(*renderer_);
-        renderer_->endFrame();
-        Image img = renderer_->readFrame();
-        img.unpremultiply();
-        return img;
-    }
+    Image frame() { return drawScreenFrame(*renderer_); }
     /// Brightness of the tile's face beside its letter, in the frame.
     static int faceBrightness(const Image& img, Vec2 tileCentre) {
         Color4B c = img.pixel(int(tileCentre.x - 36), img.height - 1 - int(tileCentre.y));

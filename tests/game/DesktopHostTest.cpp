@@ -9,7 +9,7 @@
 #include "GameFixture.h"
 #include "GameLauncher.h"
 #include "ProbeActivity.h"
-#include "engine/SdlRenderer.h"
+#include "OffscreenFrame.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -184,19 +184,12 @@ TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {
 }
 
 TEST_F(DesktopHostTest, TheDialogIsDrawnAboveTheGame) {
-    auto r = SdlRenderer::createOffscreen(768, 1024);
-    if (!r) GTEST_SKIP() << "no offscreen renderer here";
-    SdlRenderer* renderer = r.get();
-    Director::instance().setRenderer(std::move(r));
+    SdlRenderer* renderer = installOffscreenRenderer();
+    if (!renderer) GTEST_SKIP() << "no offscreen renderer here";
     runScene(ProbeActivity::createScene().get());
     host_->OpenKeyBackDialog();
     host_->update(1.0f / 60);
-    renderer->beginFrame();
-    Director::instance().drawScene(*renderer);
-    host_->drawOverlay(*renderer);
-    renderer->endFrame();
-    Image frame = renderer->readFrame();
-    frame.unpremultiply();
+    const Image frame = drawScreenFrame(*renderer, [this](Renderer& r) { host_->drawOverlay(r); });
     ASSERT_FALSE(frame.empty());
     // the panel covers the middle; the game shows dimmed around it
     const Color4B panel = frame.pixel(384, 1024 - 512 - 150);

@@ -3,7 +3,7 @@
 
 #include "GameFixture.h"
 #include "ProbeActivity.h"
-#include "engine/SdlRenderer.h"
+#include "OffscreenFrame.h"
 
 using namespace engine;
 
@@ -35,31 +35,15 @@ class ShareScreenshotTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        auto r = SdlRenderer::createOffscreen(768, 1024);
-        if (!r) GTEST_SKIP() << "no offscreen renderer here";
-        renderer_ = r.get();
-        Director::instance().setRenderer(std::move(r));
+        renderer_ = installOffscreenRenderer();
+        if (!renderer_) GTEST_SKIP() << "no offscreen renderer here";
         auto probe = std::make_unique<ShareProbe>();
         probe_ = probe.get();
         probe_->path = writableDir() + "Image_Save.png";
         host::setHost(std::make_unique<host::RecordingHost>(std::move(probe)));
     }
 
-    void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().removeAllTextures();
-        Director::instance().setRenderer(std::make_unique<NullRenderer>());
-        GameFixture::TearDown();
-    }
-
-    Image liveFrame() {
-        renderer_->beginFrame();
-        Director::instance().drawScene(*renderer_);
-        renderer_->endFrame();
-        Image img = renderer_->readFrame();
-        img.unpremultiply();
-        return img;
-    }
+    Image liveFrame() { return drawScreenFrame(*renderer_); }
 
     SdlRenderer* renderer_ = nullptr;
     ShareProbe* probe_ = nullptr;
