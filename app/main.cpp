@@ -3,20 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "DemoScene.h"
 #include "Session.h"
 #include "StateDump.h"
 
-#if __has_include("GameLauncher.h") && __has_include("Globals.h")
-#include "GameLauncher.h"
-#include "Globals.h"
-#define TIARA_WITH_GAME 1
-#endif
+#include "frame/GameLauncher.h"
+#include "frame/Globals.h"
 
 namespace {
 
 std::unique_ptr<engine::Application> makeApplication() {
-#ifdef TIARA_WITH_GAME
     // dumps show every global of the game by its name
     tiara::setGlobalsProvider([] {
         auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
@@ -32,9 +27,6 @@ std::unique_ptr<engine::Application> makeApplication() {
         };
     });
     return createGameApplication();
-#else
-    return std::make_unique<tiara::DemoApplication>();
-#endif
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "LetterStrip.h"
+#include "common/LetterStrip.h"
 #include "engine/Engine.h"
 
 /// Helpers shared by the tests of the browsing boards (letters, numbers, tables, rhymes).

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "ActivityTable.h"
+#include "frame/ActivityTable.h"
 #include "GameTest.h"
-#include "Globals.h"
+#include "frame/Globals.h"
 #include "Host.h"
-#include "Levelscreen.h"
-#include "Loading_Screen.h"
-#include "Mainscreen.h"
-#include "Setting_panel.h"
+#include "frame/Levelscreen.h"
+#include "frame/Loading_Screen.h"
+#include "frame/Mainscreen.h"
+#include "frame/Setting_panel.h"
 #include "engine/Engine.h"
 
 /// The game's test fixture: everything GameTest gives, plus the game's globals back at their

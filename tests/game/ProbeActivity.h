@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ActivityLayer.h"
+#include "frame/ActivityLayer.h"
 #include "engine/Engine.h"
 
 /// A test-only activity: a plain fill of one colour under the settings overlay, counting the

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "GameLauncher.h"
+#include "frame/GameLauncher.h"
 #include "JniHost.h"
 #include "JniStartup.h"
 #include "engine/Log.h"
-#include "mHelper.h"
+#include "frame/mHelper.h"
 
 namespace {
 

@@ -1,0 +1,47 @@
+#include "frame/ActivityTable.h"
+
+#include "frame/Globals.h"
+
+// Each activity's header goes here as it is built.
+#include "learning/ABCDSequence.h"
+#include "learning/Abc_View.h"
+#include "learning/CountObject.h"
+#include "learning/DisplatyTable.h"
+#include "learning/MachingAbcd.h"
+#include "learning/Math_View.h"
+#include "learning/NumberToWord.h"
+#include "learning/Number_View.h"
+#include "music/Rhyme.h"
+
+namespace {
+
+using SceneFactory = engine::RefPtr<engine::Scene> (*)();
+
+// The one dispatch table, used both to open an entry and to ask whether it exists.
+// Add one `case` per activity as it is built, e.g.
+//     case 23: case 24: case 25: case 26: return &Math_View::createScene;
+SceneFactory factoryFor(int number) {
+    switch (number) {
+        case 6: return &Rhyme::createScene;
+        case 17: return &Abc_View::createScene;
+        case 18: return &Number_View::createScene;
+        case 19: return &CountObject::createScene;
+        case 21: return &MachingAbcd::createScene;
+        case 22: return &DisplatyTable::createScene;
+        case 23: case 24: case 25: case 26: return &Math_View::createScene;
+        case 27: return &NumberToWord::createScene;
+        case 28: return &ABCDSequence::createScene;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> createActivityScene(int number) {
+    // entries 23 to 26 all open the arithmetic quiz, each with its own operation
+    if (number >= 23 && number <= 26) Math_sign = number - 22;
+    SceneFactory factory = factoryFor(number);
+    return factory ? factory() : nullptr;
+}
+
+bool activityExists(int number) { return factoryFor(number) != nullptr; }

@@ -1,0 +1,133 @@
+#include "frame/Levelscreen.h"
+
+#include <string>
+
+#include "frame/ScreenLayer.h"
+#include "frame/ActivityTable.h"
+#include "common/CommonBackdrop.h"
+#include "frame/Globals.h"
+#include "frame/Mainscreen.h"
+#include "frame/mHelper.h"
+
+using namespace engine;
+
+namespace {
+
+void playTap() { audio().playEffect("Tap_Sound.mp3", false, 1.0f, 0.0f, 1.0f); }
+
+RefPtr<FiniteTimeAction> squeeze(float to) {
+    return Sequence::create({ScaleTo::create(0.2f, to), ScaleTo::create(0.2f, 1)});
+}
+
+}  // namespace
+
+RefPtr<Scene> Levelscreen::createScene() { return makeScreenScene<Levelscreen>(); }
+
+Vec2 Levelscreen::entryPosition(int n) {
+    const int i = n - 1;
+    return {100.0f + 190.0f * float(i % 4), 1360.0f - 210.0f * float(i / 4)};
+}
+
+bool Levelscreen::isReady() const { return background_ && background_->getOpacity() == 255; }
+
+bool Levelscreen::init() {
+    if (!Layer::init()) return false;
+    restoreGameMusic();
+    background_ = addMenuBackdrop(this);
+
+    container_ = Layer::create();
+    addChild(container_.get());
+    home_ = Sprite::create("home.png");
+    home_->setPosition(53.54f, 957.77f);
+    addChild(home_.get(), 0);
+
+    list_ = ScrollView::create();
+    list_->setDirection(ScrollDirection::Vertical);
+    list_->setViewSize({800, 840});
+    list_->setPosition(0, 65);
+    list_->setClippingEnabled(true);
+    list_->setScrollBarEnabled(false);
+    list_->setInnerContainerSize({800, 1450});
+    container_->addChild(list_.get(), 6, kListTag);
+    list_->jumpToBottom();
+
+    if (isRunAction) {
+        // show the end of the list where the entry played last is
+        if (level_selection <= 16) {
+            list_->jumpToTop();
+        } else {
+            list_->jumpToBottom();
+        }
+    } else {
+        // first menu since the title: glide up from the end, and stay busy until the glide is over
+        isRunAction = true;
+        background_->setOpacity(254);
+        scheduleOnce([this](float) { Scroll_Action(); }, 0.15f, "Scroll_Action");
+    }
+
+    for (int n = 1; n <= kEntryCount; ++n) {
+        auto entry = Button::create("level" + std::to_string(n) + ".png");
+        entry->setZoomScale(0);
+        entry->setPressedActionEnabled(false);
+        entry->setTag(kEntryTagBase + n);
+        entry->setPosition(entryPosition(n));
+        entry->addTouchEventListener([this](Node* sender, TouchEventType type) { buttonPressed(sender, type); });
+        list_->addChild(entry.get(), 0, kEntryTagBase + n);
+    }
+
+    registerListeners();
+    return true;
+}
+
+void Levelscreen::Scroll_Action() {
+    isRunAction = true;
+    list_->scrollToTop(0.5f, true);
+    background_->runAction(Sequence::create({
+        DelayTime::create(0.5f),
+        CallFunc::create([bg = background_] { bg->setOpacity(255); }),
+    }));
+}
+
+void Levelscreen::buttonPressed(Node* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended || !sender || !isReady()) return;
+    // busy for good: the scene is replaced before anything else can be chosen
+    background_->setOpacity(254);
+    audio().stopAllEffects();
+    playTap();
+    sender->runAction(squeeze(0.8f));
+    level_selection = sender->getTag() - kEntryTagBase;
+    scheduleOnce([this](float) { redirct(); }, 0.4f, "redirct");
+}
+
+void Levelscreen::redirct() {
+    mHelper::showFullScreenAd();
+    auto scene = createActivityScene(level_selection);
+    if (!scene) {
+        log::info("menu: entry " + std::to_string(level_selection) + " has no activity yet");
+        return;
+    }
+    Director::instance().replaceScene(scene.get());
+}
+
+void Levelscreen::back() {
+    Director::instance().replaceScene(TransitionFade::create(0.5f, Mainscreen::createScene().get()).get());
+}
+
+bool Levelscreen::onTouchBegan(Touch* touch, Event*) {
+    recordTouch(touch);
+    if (home_ && home_->getBoundingBox().containsPoint(lastTouch_)) {
+        audio().stopAllEffects();
+        playTap();
+        home_->runAction(squeeze(0.5f));
+        // quick second touches keep the first one's time
+        if (!isScheduled("back")) scheduleOnce([this](float) { back(); }, 0.4f, "back");
+    }
+    return true;
+}
+
+void Levelscreen::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::Back) return;
+    audio().stopAllEffects();
+    playTap();
+    Director::instance().replaceScene(Mainscreen::createScene().get());
+}

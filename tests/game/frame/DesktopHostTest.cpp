@@ -1,0 +1,205 @@
+// The desktop host: dialogs above the game, and pictures copied to the user's folder.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "DesktopHost.h"
+#include "GameFixture.h"
+#include "frame/GameLauncher.h"
+#include "ProbeActivity.h"
+#include "OffscreenFrame.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using host::DesktopHost;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+}  // namespace
+
+class DesktopHostTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        host_ = DesktopHost::install();
+        if (const char* old = std::getenv("XDG_PICTURES_DIR")) savedXdg_ = old;
+        pictures_ = writableDir() + "pictures";
+        ::setenv("XDG_PICTURES_DIR", pictures_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (savedXdg_.empty()) ::unsetenv("XDG_PICTURES_DIR"); else ::setenv("XDG_PICTURES_DIR", savedXdg_.c_str(), 1);
+        GameFixture::TearDown();
+    }
+
+    // one frame of the app's loop: the overlay's clock and a game step
+    void frames(double seconds) {
+        const int n = int(seconds * 60 + 0.5);
+        for (int i = 0; i < n; ++i) {
+            host_->update(1.0f / 60);
+            stepFrames(1);
+        }
+    }
+    bool down(Vec2 design) { return host_->handleTouchBegan(1, Director::instance().convertToUI(design)); }
+    bool up(Vec2 design) { return host_->handleTouchEnded(1, Director::instance().convertToUI(design)); }
+
+    DesktopHost* host_ = nullptr;
+    std::string savedXdg_, pictures_;
+};
+
+TEST_F(DesktopHostTest, LeavingNeedsYesHeldWhileTheRingFills) {
+    runScene(Mainscreen::createScene().get());
+    pressBack();
+    ASSERT_EQ(host_->dialog(), DesktopHost::Dialog::Exit);
+
+    // a short tap only shows the hint
+    EXPECT_TRUE(down(DesktopHost::yesButtonCentre()));
+    frames(0.5);
+    EXPECT_GT(host_->holdProgress(), 0.2f);
+    EXPECT_TRUE(up(DesktopHost::yesButtonCentre()));
+    EXPECT_TRUE(host_->holdHintShown());
+    EXPECT_EQ(host_->holdProgress(), 0.0f);
+    frames(3.0);
+    EXPECT_FALSE(Director::instance().hasEnded());
+    EXPECT_TRUE(host_->isDialogOpen());
+
+    // sliding off Yes lets go too
+    down(DesktopHost::yesButtonCentre());
+    frames(1.0);
+    host_->handleTouchMoved(1, Director::instance().convertToUI({10, 10}));
+    frames(1.5);
+    up({10, 10});
+    EXPECT_FALSE(Director::instance().hasEnded());
+
+    down(DesktopHost::yesButtonCentre());
+    frames(1.9);
+    EXPECT_FALSE(Director::instance().hasEnded());
+    frames(0.2);
+    EXPECT_TRUE(Director::instance().hasEnded());
+    EXPECT_FALSE(host_->isDialogOpen());
+}
+
+TEST_F(DesktopHostTest, KeyboardEnterIsHeldToLeaveAndEscapeCancels) {
+    runScene(Mainscreen::createScene().get());
+    host_->showExitDialog();
+    EXPECT_TRUE(host_->handleKeyPressed(KeyCode::Enter));
+    frames(0.3);
+    EXPECT_TRUE(host_->handleKeyReleased(KeyCode::Enter));
+    EXPECT_TRUE(host_->holdHintShown());
+    // the back key (Escape) closes the dialog and does not reach the game
+    EXPECT_TRUE(host_->handleKeyReleased(KeyCode::Back));
+    EXPECT_FALSE(host_->isDialogOpen());
+    EXPECT_TRUE(host::callHistory().empty()) << "the game heard the cancelling key";
+    EXPECT_FALSE(host_->handleKeyReleased(KeyCode::Back)) << "closed: keys go to the game";
+    EXPECT_FALSE(host_->handleTouchBegan(2, {100, 100}));
+
+    host_->showExitDialog();
+    host_->handleKeyPressed(KeyCode::Enter);
+    host_->handleKeyPressed(KeyCode::Enter);  // key repeat
+    frames(2.05);
+    EXPECT_TRUE(Director::instance().hasEnded());
+}
+
+TEST_F(DesktopHostTest, BackDialogYesSendsTheGameOneBackKeyAndNoKeepsTheActivity) {
+    struct Case {
+        const char* how;
+        bool confirm;
+        bool byKey;
+    };
+    for (const Case c : {Case{"tap No", false, false}, Case{"tap Yes", true, false}, Case{"Enter", true, true}}) {
+        runScene(ProbeActivity::createScene().get());
+        RefPtr<ProbeActivity> probe(screen<ProbeActivity>());
+        openOverlay();
+        tap(overlayButtonPoint(Setting_panel::kTagMenu));
+        ASSERT_EQ(host_->dialog(), DesktopHost::Dialog::Back) << c.how;
+        if (c.byKey) {
+            host_->handleKeyPressed(KeyCode::Enter);
+            host_->handleKeyReleased(KeyCode::Enter);
+        } else {
+            const Vec2 at = c.confirm ? DesktopHost::yesButtonCentre() : DesktopHost::noButtonCentre();
+            down(at);
+            frames(0.1);
+            up(at);
+        }
+        EXPECT_FALSE(host_->isDialogOpen()) << c.how;
+        frames(0.1);
+        EXPECT_EQ(screen<Loading_Screen>() != nullptr, c.confirm) << c.how;
+        EXPECT_EQ(probe->touchesBegan, 0) << c.how << ": the dialog's touches reached the game";
+    }
+}
+
+TEST_F(DesktopHostTest, PicturesAreCopiedUnderNewNamesAndNeverOverwritten) {
+    writeFile(writableDir() + "Image_Save.png", "first");
+    host_->ShowShareDailog();
+    host_->finishPendingCopies();
+    const std::string firstNotice = host_->notice();
+    ASSERT_NE(firstNotice.find(pictures_ + "/Tiara/Tiara-"), std::string::npos) << firstNotice;
+
+    writeFile(writableDir() + "Image_Save.png", "second");
+    host_->SaveImageToAlbum();
+    host_->finishPendingCopies();
+    std::vector<std::string> contents;
+    for (const auto& e : fs::directory_iterator(pictures_ + "/Tiara")) contents.push_back(readAll(e.path()));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+
+    // the notice goes away by itself
+    frames(DesktopHost::kNoticeSeconds + 0.1);
+    EXPECT_EQ(host_->notice(), "");
+
+    // nothing to copy: a notice and one log line, nothing else
+    fs::remove(writableDir() + "Image_Save.png");
+    host_->ShowShareDailog();
+    host_->finishPendingCopies();
+    EXPECT_NE(host_->notice().find("could not be saved"), std::string::npos);
+    EXPECT_FALSE(logLines().empty());
+}
+
+TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {
+    EXPECT_EQ(DesktopHost::picturesFolder(), pictures_ + "/Tiara");
+    ::setenv("XDG_PICTURES_DIR", "relative/pics", 1);
+    const char* home = std::getenv("HOME");
+    if (home) {
+        EXPECT_EQ(DesktopHost::picturesFolder(), std::string(home) + "/Pictures/Tiara");
+    }
+
+    std::string error;
+    writeFile(writableDir() + "a.png", "a");
+    const std::string dir = writableDir() + "same";
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) names.insert(DesktopHost::copyPicture(writableDir() + "a.png", dir, error));
+    EXPECT_EQ(names.size(), 3u) << "three copies in the same second get three names";
+    EXPECT_EQ(DesktopHost::copyPicture(writableDir() + "missing.png", dir, error), "");
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DesktopHostTest, TheDialogIsDrawnAboveTheGame) {
+    SdlRenderer* renderer = installOffscreenRenderer();
+    if (!renderer) GTEST_SKIP() << "no offscreen renderer here";
+    runScene(ProbeActivity::createScene().get());
+    host_->OpenKeyBackDialog();
+    host_->update(1.0f / 60);
+    const Image frame = drawScreenFrame(*renderer, [this](Renderer& r) { host_->drawOverlay(r); });
+    ASSERT_FALSE(frame.empty());
+    // the panel covers the middle; the game shows dimmed around it
+    const Color4B panel = frame.pixel(384, 1024 - 512 - 150);
+    EXPECT_GT(panel.r, 240);
+    EXPECT_GT(panel.b, 230);
+    const Color4B dimmed = frame.pixel(20, 20);
+    EXPECT_LT(dimmed.g, ProbeActivity::kFill.g - 40);
+    EXPECT_GT(dimmed.g, 10);
+
+    Director::instance().reset();
+    TextureCache::instance().removeAllTextures();
+    Director::instance().setRenderer(std::make_unique<NullRenderer>());
+}
