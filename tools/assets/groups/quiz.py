@@ -12,9 +12,7 @@ import style as S
 # 510 and 390 and the lowest one ends at y 340, leaving the screen's foot free.
 PANEL_W, PANEL_H = 128, 100
 
-# The probe is the finger's drop area: about a fingertip. Its box, moved with the finger, must
-# touch a panel's box, so a drop up to 20 units beside a panel still reaches it.
-PROBE = 40
+# The probe (the finger's drop area) is the connect-the-dots dot "Con_normal.png" (groups/dots.py).
 
 # Keypad buttons: three in a row from x 245, spaced by width + 36, so the third ends at
 # 245 + 2 * 146 + 55 = 592 (inside the screen's 607); three rows from y 495, spaced by
@@ -39,13 +37,6 @@ def generate(ctx):
     # the screen behind the matching boards: light enough for the cyan and pink letters
     S.save_png(S.phone_screen(S.SKY_LIGHT, S.LILAC_LIGHT, "stars", seed="surprisebg"),
                "surprisebg.png")
-
-    # the invisible probe: a soft fingertip dot (never shown, only its size matters)
-    surf, cr = S.canvas(PROBE, PROBE)
-    cr.arc(PROBE / 2, PROBE / 2, PROBE / 2 - 1, 0, 6.2832)
-    cr.set_source_rgba(*S.rgb(S.HOT_PINK, 0.6))
-    cr.fill()
-    S.save_png(S.to_image(surf), "Con_normal.png")
 
     # a free panel is creamy white (the cyan and pink letters read best on it); a matched one
     # turns mint, so the child sees at a glance which pairs are done
