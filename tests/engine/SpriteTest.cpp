@@ -206,3 +206,54 @@ TEST_F(SpriteTest, RenderTextureCallbackDiesWithTheDirectorReset) {
     stepFrames(2);
     EXPECT_FALSE(called);
 }
+
+TEST_F(SpriteTest, TexelAtFollowsTheTextureRectFlipsTintAndOpacity) {
+    // 4 x 2: the left half red, the right half half-transparent blue; top row vs bottom row differ in green
+    Image img = Image::filled(4, 2, {255, 0, 0, 255});
+    auto set = [&](int x, int y, Color4B c) {
+        auto* p = &img.rgba[(std::size_t(y) * 4 + std::size_t(x)) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    };
+    for (int y = 0; y < 2; ++y) set(2, y, {0, 0, 255, 128}), set(3, y, {0, 0, 255, 128});
+    set(0, 0, {255, 255, 0, 255});  // top-left texel yellow
+    ASSERT_TRUE(img.savePng(writableDir() + "texels.png"));
+    auto s = Sprite::create("texels.png");
+    ASSERT_EQ(s->getContentSize(), Size(4, 2));
+
+    struct Case {
+        bool flipX, flipY;
+        Vec2 point;
+        Color4B want;
+    };
+    const Case cases[] = {
+        {false, false, {0.5f, 1.5f}, {255, 255, 0, 255}},  // node y up: the top row
+        {false, false, {0.5f, 0.5f}, {255, 0, 0, 255}},
+        {false, false, {3.5f, 0.5f}, {0, 0, 128, 128}},     // premultiplied
+        {true, false, {3.5f, 1.5f}, {255, 255, 0, 255}},
+        {false, true, {0.5f, 0.5f}, {255, 255, 0, 255}},
+        {false, false, {4.0f, 1.0f}, {0, 0, 0, 0}},         // outside the content
+        {false, false, {-0.1f, 1.0f}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        EXPECT_EQ(s->texelAt(c.point), c.want) << c.point.x << "," << c.point.y << " flips " << c.flipX << c.flipY;
+    }
+    s->setFlippedX(false);
+    s->setFlippedY(false);
+
+    // a texture rect: only the right half, which now fills the content
+    s->setTextureRect(Rect(2, 0, 2, 2));
+    EXPECT_EQ(s->texelAt({0.5f, 0.5f}), (Color4B{0, 0, 128, 128}));
+    // the sprite's own colour and opacity scale what it draws
+    s->setTextureRect(Rect(0, 0, 4, 2));
+    s->setColor({255, 128, 0});
+    s->setOpacity(128);
+    EXPECT_EQ(s->texelAt({0.5f, 1.5f}), (Color4B{128, 64, 0, 128}));
+    s->setOpacity(0);
+    EXPECT_EQ(s->texelAt({0.5f, 1.5f})->a, 0);
+
+    // a render target keeps its pixels on the GPU only
+    auto target = Sprite::createWithTexture(Texture::createTarget(4, 4).get());
+    EXPECT_FALSE(target->texelAt({1, 1}).has_value());
+}

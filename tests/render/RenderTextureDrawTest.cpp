@@ -225,3 +225,44 @@ TEST_F(RenderTest, OnePixelTargetReadsTheSpritePixelUnderAPoint) {
     EXPECT_EQ(pixelAt({15, 10}).a, 0);
     EXPECT_EQ(pixelAt({30, 10}).a, 0) << "outside the sprite";
 }
+
+TEST_F(RenderTest, PartOfAPictureCopiedOutAndBackIsExact) {
+    // soft paint of several colours in a 48 x 40 picture
+    Image art = topBottom(20, 16, {255, 0, 0, 200}, {0, 128, 255, 60});
+    auto paint = Sprite::create(writeImage("soft.png", art));
+    paint->setPosition(20, 18);
+    auto canvas = RenderTexture::create(48, 40);
+    canvas->setPosition(24, 20);
+    canvas->beginWithClear(0, 0, 0, 0);
+    canvas->drawNode(paint);
+    canvas->end();
+    const Image before = canvas->readPixels();
+
+    // copy the part at (6, 4) .. (38, 34) into a smaller picture through a sprite of the canvas
+    const Vec2 origin{6, 4};
+    auto snapshot = RenderTexture::create(32, 30);
+    auto view = Sprite::createWithTexture(canvas->getTexture());
+    view->setFlippedY(true);
+    view->setAnchorPoint({0, 0});
+    view->setPosition(-origin.x, -origin.y);
+    snapshot->beginWithClear(0, 0, 0, 0);
+    snapshot->drawNode(view);
+    snapshot->end();
+
+    // paint over the canvas, then bring the copy back
+    canvas->clear(0, 1, 0, 1);
+    auto back = Sprite::createWithTexture(snapshot->getTexture());
+    back->setFlippedY(true);
+    back->setAnchorPoint({0, 0});
+    back->setPosition(origin);
+    back->setBlendFunc(BlendFunc::DISABLE);
+    canvas->beginWithClear(0, 0, 0, 0);
+    canvas->drawNode(back);
+    canvas->end();
+    const Image after = canvas->readPixels();
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < before.rgba.size(); ++i) differ += before.rgba[i] != after.rgba[i];
+    EXPECT_EQ(differ, 0) << "colours and orientation survive the round trip";
+    EXPECT_TRUE(near(after.pixel(20, 40 - 18 - 4), {255, 0, 0, 200})) << "the red top half stays on top";
+}

@@ -93,6 +93,13 @@ TEST_F(RenderTest, NodesThatCannotShowAreNotDrawn) {
     hidden->setVisible(false);
     auto parkedVeil = LayerColor::create({0, 0, 0, 200}, 16, 16);  // a colour layer parked off screen
     parkedVeil->setPosition(-100, 0);
+    auto shrunk = Sprite::create(file);  // a zero-scale sprite and everything it holds
+    shrunk->setPosition(32, 32);
+    shrunk->setScaleY(0);
+    auto child = Sprite::create(file);
+    child->setPosition(8, 8);
+    shrunk->addChild(child);
+    root->addChild(shrunk);
     root->addChild(offScreen);
     root->addChild(parkedVeil);
     root->addChild(transparent);

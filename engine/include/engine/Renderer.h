@@ -69,6 +69,9 @@ public:
 
     /// Reads a render target's pixels back (rows top-down, premultiplied).
     [[nodiscard]] virtual Image readTarget(Texture* target) = 0;
+    /// Whether blend functions other than plain alpha, additive and copy work (erasing into a
+    /// picture needs them).
+    [[nodiscard]] virtual bool supportsCustomBlends() const { return true; }
     /// Makes sure a texture has an up-to-date GPU copy.
     virtual void upload(Texture* /*texture*/) {}
 };

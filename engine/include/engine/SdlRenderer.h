@@ -52,6 +52,7 @@ public:
     [[nodiscard]] Rect currentTargetRect() const override;
     [[nodiscard]] Image readTarget(Texture* target) override;
     void upload(Texture* texture) override;
+    [[nodiscard]] bool supportsCustomBlends() const override { return accelerated_; }
 
 private:
     SdlRenderer() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Node.h"
@@ -42,6 +43,13 @@ public:
     /// The blend function: as set, else premultiplied alpha for premultiplied textures and
     /// straight alpha otherwise.
     [[nodiscard]] BlendFunc getBlendFunc() const;
+
+    /// The colour this sprite draws at a point of its node space (origin at the bottom left of
+    /// its content), from the texture's CPU pixels: the texel under the point (texture rect and
+    /// flips applied, nearest texel), premultiplied, times the sprite's colour and own opacity.
+    /// Transparent outside the content; nullopt when the texture has no CPU pixels (a render
+    /// target, or a copy already dropped after upload: ask Texture::setKeepsPixels first).
+    [[nodiscard]] std::optional<Color4B> texelAt(Vec2 nodePoint) const;
 
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
     [[nodiscard]] const char* typeName() const override { return "Sprite"; }

@@ -69,6 +69,10 @@ public:
     void markDirty() { dirty_ = true; }
     [[nodiscard]] bool isDirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }
+    /// Asks that the CPU pixels stay after the GPU copy is made (pixel hit tests read them); a
+    /// texture nobody asks this of may drop its CPU copy once uploaded.
+    void setKeepsPixels(bool on) { keepsPixels_ = on; }
+    [[nodiscard]] bool keepsPixels() const { return keepsPixels_; }
     /// Nearest-neighbour (aliased) sampling instead of linear filtering.
     void setNearestFiltering(bool on) { nearest_ = on; }
     [[nodiscard]] bool isNearestFiltering() const { return nearest_; }
@@ -82,6 +86,7 @@ private:
     bool premultiplied_ = false;
     bool dirty_ = true;
     bool nearest_ = false;
+    bool keepsPixels_ = false;
     std::unique_ptr<GpuHandle> gpu_;
 };
 

@@ -286,7 +286,8 @@ bool Node::isScheduled(const std::string& key) const {
 // ---- drawing -------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {
-    if (!visible_) return;
+    // a node shrunk to nothing shows nothing, and neither do its children (hidden pages are scale 0)
+    if (!visible_ || scaleX_ == 0 || scaleY_ == 0) return;
     AffineTransform world = parentToWorld * nodeToParentTransform();
     auto displayed = static_cast<std::uint8_t>((unsigned(opacity_) * parentOpacity + 127) / 255);
     std::uint8_t childOpacity = cascadeOpacity_ ? displayed : 255;

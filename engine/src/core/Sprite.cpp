@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include <cmath>
 #include <vector>
 
 #include "DrawUtil.h"
@@ -87,6 +88,31 @@ BlendFunc Sprite::getBlendFunc() const {
     if (blendSet_) return blend_;
     if (texture_ && !texture_->isPremultiplied()) return BlendFunc::ALPHA_NON_PREMULTIPLIED;
     return BlendFunc::ALPHA_PREMULTIPLIED;
+}
+
+std::optional<Color4B> Sprite::texelAt(Vec2 nodePoint) const {
+    if (!texture_) return Color4B::TRANSPARENT;
+    const Image& img = texture_->image();
+    if (img.empty()) return std::nullopt;
+    const Size size = getContentSize();
+    if (!(nodePoint.x >= 0 && nodePoint.y >= 0 && nodePoint.x < size.width && nodePoint.y < size.height)) {
+        return Color4B::TRANSPARENT;
+    }
+    // the content maps linearly onto the texture rect; rows run top-down in the texture
+    float u = nodePoint.x / size.width, v = 1.0f - nodePoint.y / size.height;
+    if (flipX_) u = 1.0f - u;
+    if (flipY_) v = 1.0f - v;
+    const int x = int(std::floor(textureRect_.minX() + u * textureRect_.size.width));
+    const int y = int(std::floor(textureRect_.minY() + v * textureRect_.size.height));
+    Color4B t = img.pixel(x, y);
+    if (!img.premultiplied) {
+        t = {std::uint8_t((t.r * t.a + 127) / 255), std::uint8_t((t.g * t.a + 127) / 255),
+             std::uint8_t((t.b * t.a + 127) / 255), t.a};
+    }
+    const Color3B c = getColor();
+    const unsigned o = getOpacity();
+    auto scaled = [o](unsigned v, unsigned tint) { return std::uint8_t((v * tint * o + 255 * 255 / 2) / (255 * 255)); };
+    return Color4B{scaled(t.r, c.r), scaled(t.g, c.g), scaled(t.b, c.b), scaled(t.a, 255)};
 }
 
 void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
