@@ -1,9 +1,10 @@
 # The two quick-start commands:
 #   make run    build, then start the game
 #   make test   build, then run every test
-.PHONY: run test build bench assets deps release clean
+.PHONY: run test build bench assets deps release package install clean
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps
@@ -21,6 +22,14 @@ run: release
 
 test: build
 	ctest --preset dev -j $(JOBS)
+
+# a .deb of the release build (dependencies from the libraries it links)
+package: release
+	cmake --build --preset release --target package
+
+# install by hand: make install PREFIX=$$HOME/.local
+install: release
+	cmake --install build/release --prefix "$(PREFIX)"
 
 bench: release
 	./build/release/bench/tiara_bench

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "engine/Texture.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -28,10 +24,7 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-struct ProcessResult {
-    int status = -1;
-    std::string out, err;
-};
+using testsupport::ProcessResult;
 
 class TiaraExecutable : public ::testing::Test {
 protected:
@@ -45,25 +38,7 @@ protected:
 
     ProcessResult run(std::vector<std::string> args) {
         args.insert(args.begin(), TIARA_EXE);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string outFile = (root_ / "stdout.txt").string(), errFile = (root_ / "stderr.txt").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        ProcessResult r;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-            int st = 0;
-            waitpid(pid, &st, 0);
-            r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = readAll(outFile);
-        r.err = readAll(errFile);
-        return r;
+        return testsupport::runProcess(args, root_);
     }
     fs::path script(const std::string& text) {
         auto p = root_ / "play.txt";

@@ -27,7 +27,7 @@ sys.path.insert(0, str(TOOL_DIR))
 
 import style  # noqa: E402
 
-ASSET_DIRS = ("images", "sounds", "fonts", "particles", "LICENSES")
+ASSET_DIRS = ("images", "sounds", "fonts", "particles", "icons", "LICENSES")
 
 
 def ensure_sources() -> None:

@@ -36,6 +36,24 @@ std::string defaultWritablePath() {
     return "/tmp/tiara/";
 }
 
+std::vector<std::string> defaultAssetRoots() {
+    if (const char* env = std::getenv("TIARA_ASSETS"); env && *env) return {withSlash(env)};
+    std::vector<std::string> roots;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return roots;
+    // an installed game keeps its assets in <prefix>/share/tiara beside <prefix>/bin/tiara
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "tiara";
+    if (fs::is_directory(installed / "images", ec)) roots.push_back(withSlash(installed.string()));
+#if defined(TIARA_ASSET_DIR) && defined(TIARA_BUILD_DIR)
+    // only binaries still inside the build tree read the source tree's assets: an installed copy
+    // must never depend on where it was built
+    const std::string build = withSlash(TIARA_BUILD_DIR);
+    if (exe.string().rfind(build, 0) == 0) roots.push_back(withSlash(TIARA_ASSET_DIR));
+#endif
+    return roots;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::instance() {
@@ -43,16 +61,9 @@ FileUtils& FileUtils::instance() {
     return f;
 }
 
-FileUtils::FileUtils() {
-    const char* env = std::getenv("TIARA_ASSETS");
-    if (env && *env) {
-        assetRoots_.push_back(withSlash(env));
-    } else {
-#ifdef TIARA_ASSET_DIR
-        assetRoots_.push_back(withSlash(TIARA_ASSET_DIR));
-#endif
-    }
-    writablePath_ = defaultWritablePath();
+FileUtils::FileUtils() : assetRoots_(defaultAssetRoots()), writablePath_(defaultWritablePath()) {
+    if (assetRoots_.empty())
+        log::warn("no asset folder found (looked in <prefix>/share/tiara beside the executable); use --assets DIR");
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
