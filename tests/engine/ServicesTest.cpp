@@ -56,6 +56,22 @@ TEST_F(ServicesTest, StoreRoundTripKeepsIntegersAndFloatsApart) {
     EXPECT_FLOAT_EQ(again.getFloat("missing", 0.5f), 0.5f);
 }
 
+TEST_F(ServicesTest, StoredFileIsAFlatReadableObjectOfNumbers) {
+    // older builds read and wrote exactly this shape: keys in order, integers bare, floats with
+    // a point or an exponent, two-space indent
+    std::string path = writableDir() + "settings.json";
+    spit(path, "{\"DressNo\": 3, \"AdScaleRatio\": 1.0, \"Tiny\": 1e-7, \"Gone\": null}");
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInteger("DressNo"), 3);
+    EXPECT_TRUE(std::holds_alternative<float>(store.entries().at("AdScaleRatio")));
+    EXPECT_FLOAT_EQ(store.getFloat("Tiny"), 1e-7f);
+    EXPECT_FALSE(store.entries().count("Gone"));
+    store.setFloat("Third", 1.0f / 3.0f);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(slurp(path),
+              "{\n  \"AdScaleRatio\": 1.0,\n  \"DressNo\": 3,\n  \"Third\": 0.33333334,\n  \"Tiny\": 1e-07\n}\n");
+}
+
 TEST_F(ServicesTest, ProcessWideStoreLivesInTheWritableFolder) {
     auto& store = KeyValueStore::instance();
     EXPECT_EQ(store.path(), writableDir() + "settings.json");
@@ -98,6 +114,10 @@ TEST_F(ServicesTest, DamagedOrMissingFileGivesDefaultsAndOneLogLine) {
         "{\"DressNo\": three}",        // not a number
         "",                            // empty
         "{\"a\": 1} trailing",
+        "[1, 2]",                      // not an object
+        "{\"DressNo\": \"3\"}",        // a string, not a number
+        "{\"DressNo\": 99999999999}",  // no int holds it
+        "{\"AdScaleRatio\": 1e60}",    // no float holds it
     };
     std::string path = writableDir() + "settings.json";
     for (const auto& text : damaged) {

@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -16,126 +19,55 @@ namespace engine {
 
 namespace {
 
+using Json = nlohmann::json;
+using Values = std::map<std::string, KeyValueStore::Value>;
+
 // The settings file is a flat JSON object of numbers: {"DressNo": 3, "AdScaleRatio": 1.0}.
 // Integers are written without a decimal point, floats always with one (or an exponent), so a
-// value reads back as the kind it was stored as.
-class Parser {
-public:
-    explicit Parser(const std::string& s) : s_(s) {}
-
-    bool parse(std::map<std::string, KeyValueStore::Value>& out) {
-        skipSpace();
-        if (!eat('{')) return false;
-        skipSpace();
-        if (eat('}')) return atEnd();
-        for (;;) {
-            skipSpace();
-            std::string key;
-            if (!parseString(key)) return false;
-            skipSpace();
-            if (!eat(':')) return false;
-            skipSpace();
-            if (s_.compare(i_, 4, "null") == 0) {
-                i_ += 4;  // a value we could not write (not finite): the key keeps its default
-            } else {
-                KeyValueStore::Value v;
-                if (!parseNumber(v)) return false;
-                out[key] = v;
-            }
-            skipSpace();
-            if (eat(',')) continue;
-            if (eat('}')) return atEnd();
-            return false;
-        }
-    }
-
-private:
-    bool atEnd() {
-        skipSpace();
-        return i_ == s_.size();
-    }
-    void skipSpace() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\r' || s_[i_] == '\t')) ++i_;
-    }
-    bool eat(char c) {
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    bool parseString(std::string& out) {
-        if (!eat('"')) return false;
-        while (i_ < s_.size()) {
-            char c = s_[i_++];
-            if (c == '"') return true;
-            if (c == '\\') {
-                if (i_ >= s_.size()) return false;
-                char e = s_[i_++];
-                switch (e) {
-                    case '"': out += '"'; break;
-                    case '\\': out += '\\'; break;
-                    case '/': out += '/'; break;
-                    case 'n': out += '\n'; break;
-                    case 't': out += '\t'; break;
-                    case 'r': out += '\r'; break;
-                    default: return false;
-                }
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                return false;
-            } else {
-                out += c;
-            }
-        }
-        return false;
-    }
-    bool parseNumber(KeyValueStore::Value& v) {
-        std::size_t start = i_;
-        while (i_ < s_.size() && std::strchr("+-0123456789.eE", s_[i_]) != nullptr) ++i_;
-        std::string_view text(s_.data() + start, i_ - start);
-        if (text.empty()) return false;
-        bool isFloat = text.find_first_of(".eE") != std::string_view::npos;
-        if (isFloat) {
-            float f = 0;
-            auto r = std::from_chars(text.data(), text.data() + text.size(), f);
-            if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-            v = f;
+// value reads back as the kind it was stored as. Null is a value an older build could not write
+// (not finite): the key keeps its default. Anything else means the file is damaged.
+std::optional<Values> parseSettings(const std::string& text) {
+    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    Values out;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_null()) continue;
+        if (value.is_number_integer()) {
+            // a number outside an int's or a float's range was never written by us
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                                  : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) return std::nullopt;
+            out[key] = static_cast<int>(value.get<std::int64_t>());
+        } else if (value.is_number_float()) {
+            const double d = value.get<double>();
+            if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return std::nullopt;
+            out[key] = static_cast<float>(d);
         } else {
-            int n = 0;
-            auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-            if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-            v = n;
-        }
-        return true;
-    }
-    const std::string& s_;
-    std::size_t i_ = 0;
-};
-
-std::string quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) out += ' ';
-                else out += c;
+            return std::nullopt;
         }
     }
-    return out + "\"";
+    return out;
 }
 
-std::string formatFloat(float f) {
-    if (!std::isfinite(f)) return "null";
+// The double whose shortest form is the float's shortest form, so the file shows 0.33333334
+// for a third, not the float's exact binary value 0.3333333432674408.
+double asWritten(float f) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
-    std::string s(buf, r.ptr);
-    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-    return s;
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+std::string formatSettings(const Values& values) {
+    Json doc = Json::object();
+    for (const auto& [key, value] : values) {
+        if (auto* i = std::get_if<int>(&value)) doc[key] = *i;
+        else doc[key] = asWritten(std::get<float>(value));  // written with a decimal point
+    }
+    // a key that is not UTF-8 is written with replacement characters rather than failing the save
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::unique_ptr<KeyValueStore>& instancePtr() {
@@ -173,8 +105,8 @@ void KeyValueStore::load() {
         log::warn("cannot read the settings file " + path_ + "; starting from defaults");
         return;
     }
-    std::map<std::string, Value> parsed;
-    if (!Parser(ss.str()).parse(parsed)) {
+    auto parsed = parseSettings(ss.str());
+    if (!parsed) {
         // keep the damaged file aside for a look later; the next flush writes a fresh one
         std::string aside = path_ + ".damaged";
         std::filesystem::rename(path_, aside, ec);
@@ -182,7 +114,7 @@ void KeyValueStore::load() {
                   (ec ? std::string{} : " (kept as " + aside + ")"));
         return;
     }
-    values_ = std::move(parsed);
+    values_ = std::move(*parsed);
 }
 
 int KeyValueStore::getInteger(const std::string& key, int fallback) const {
@@ -215,16 +147,7 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
 }
 
 bool KeyValueStore::flush() {
-    std::string text = "{";
-    bool first = true;
-    for (const auto& [key, value] : values_) {
-        text += first ? "\n  " : ",\n  ";
-        first = false;
-        text += quote(key) + ": ";
-        if (auto* i = std::get_if<int>(&value)) text += std::to_string(*i);
-        else text += formatFloat(std::get<float>(value));
-    }
-    text += first ? "}\n" : "\n}\n";
+    const std::string text = formatSettings(values_);
     return FileUtils::writeAtomically(path_, text.data(), text.size());
 }
 
