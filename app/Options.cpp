@@ -1,22 +1,12 @@
 #include "Options.h"
 
-#include <charconv>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
+
+#include <CLI/CLI.hpp>
 
 namespace tiara {
-
-namespace {
-
-bool parseSeed(const std::string& text, std::uint32_t& out) {
-    std::uint64_t v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end || text.empty() || v > 0xffffffffull) return false;
-    out = std::uint32_t(v);
-    return true;
-}
-
-}  // namespace
 
 std::string usageText() {
     return "usage: tiara [options]\n"
@@ -40,61 +30,29 @@ std::string usageText() {
 OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult r;
     Options& o = r.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            if (auto eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        auto flag = [&](bool& target) {
-            if (inlineValue) {
-                r.error = "option " + arg + " takes no value";
-                return;
-            }
-            target = true;
-        };
-        auto takeValue = [&](std::string& target) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) {
-                    r.error = "option " + arg + " needs a value";
-                    return false;
-                }
-                value = args[++i];
-            }
-            if (value.empty()) {
-                r.error = "option " + arg + " needs a non-empty value";
-                return false;
-            }
-            target = value;
-            return true;
-        };
-
-        if (arg == "--help" || arg == "-h") flag(o.help);
-        else if (arg == "--headless") flag(o.headless);
-        else if (arg == "--fullscreen") flag(o.fullscreen);
-        else if (arg == "--mute") flag(o.mute);
-        else if (arg == "--script") takeValue(o.scriptFile);
-        else if (arg == "--record") takeValue(o.recordFile);
-        else if (arg == "--out") takeValue(o.outDir);
-        else if (arg == "--data-dir") takeValue(o.dataDir);
-        else if (arg == "--assets") takeValue(o.assetsDir);
-        else if (arg == "--seed") {
-            std::string text;
-            if (takeValue(text)) {
-                std::uint32_t seed = 0;
-                if (parseSeed(text, seed)) o.seed = seed;
-                else r.error = "option --seed needs a whole number from 0 to 4294967295, not '" + text + "'";
-            }
-        } else {
-            r.error = "unknown option '" + args[i] + "'";
-        }
-        if (!r.error.empty()) return r;
+    CLI::App cli;
+    cli.set_help_flag();  // usageText() is the help, with the script commands
+    cli.add_flag("-h,--help", o.help)->disable_flag_override();
+    for (auto [name, flag] : {std::pair{"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--mute", &o.mute}})
+        cli.add_flag(name, *flag)->disable_flag_override();
+    const CLI::Validator nonEmpty(
+        [](const std::string& value) { return value.empty() ? std::string("needs a non-empty value") : std::string(); },
+        "");
+    for (auto [name, value, kind] : {std::tuple{"--script", &o.scriptFile, "FILE"}, {"--record", &o.recordFile, "FILE"},
+                                     {"--out", &o.outDir, "DIR"}, {"--data-dir", &o.dataDir, "DIR"},
+                                     {"--assets", &o.assetsDir, "DIR"}})
+        cli.add_option(name, *value)->type_name(kind)->check(nonEmpty);
+    std::uint64_t seed = 0;
+    auto* seedOption = cli.add_option("--seed", seed)
+                           ->type_name("N")
+                           ->check(CLI::Range(std::uint64_t(0), std::uint64_t(0xffffffff)).description(""));
+    try {
+        cli.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 takes them last first
+    } catch (const CLI::ParseError& e) {
+        r.error = e.what();
+        return r;
     }
+    if (seedOption->count() > 0) o.seed = std::uint32_t(seed);
     return r;
 }
 

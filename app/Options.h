@@ -28,7 +28,7 @@ struct OptionsResult {
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-/// Parses the arguments after the program name ("--out DIR" and "--out=DIR" both work).
+/// Parses the arguments after the program name with CLI11 ("--out DIR" and "--out=DIR" both work).
 OptionsResult parseOptions(const std::vector<std::string>& args);
 
 /// The text of `tiara --help`.

@@ -57,7 +57,7 @@ TEST_F(SessionTest, BadOptionsAndBadScriptLinesExitWith2AndSayWhere) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(tiara::runTiara({"--frobnicate"}, demo), 2);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("unknown option '--frobnicate'"), std::string::npos) << err;
+    EXPECT_NE(err.find("not expected: --frobnicate"), std::string::npos) << err;
 
     auto script = write("bad.txt", "# fine\nwait 0.1\ntap 10\nquit\n");
     ::testing::internal::CaptureStderr();
