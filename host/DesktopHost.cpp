@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <set>
 #include <system_error>
@@ -364,6 +366,13 @@ std::string DesktopHost::copyPicture(const std::string& source, const std::strin
         error = "no picture at " + source;
         return {};
     }
+    std::ifstream in(source, std::ios::binary);
+    std::vector<char> bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad()) {
+        error = "cannot read " + source;
+        return {};
+    }
     fs::create_directories(folder, ec);
     if (ec) {
         error = "cannot create " + folder + ": " + ec.message();
@@ -376,12 +385,13 @@ std::string DesktopHost::copyPicture(const std::string& source, const std::strin
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     for (int n = 1; n < 1000; ++n) {
         const std::string name = std::string("Tiara-") + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        const fs::path target = fs::path(folder) / name;
-        // copy_options::none refuses an existing file: an older picture is never overwritten
-        if (fs::copy_file(source, target, fs::copy_options::none, ec)) return target.string();
-        if (ec != std::errc::file_exists && !fs::exists(target)) {
-            error = "cannot write " + target.string() + ": " + ec.message();
-            return {};
+        const std::string target = (fs::path(folder) / name).string();
+        // only a name that is taken moves on to the next; a failed write (a full disk) has
+        // removed its partial file and stops, so one failure never litters the folder
+        switch (FileUtils::writeNew(target, bytes.data(), bytes.size(), error)) {
+            case FileUtils::NewFile::Written: return target;
+            case FileUtils::NewFile::Exists: continue;
+            case FileUtils::NewFile::Failed: return {};
         }
     }
     error = "too many pictures with the same time stamp in " + folder;

@@ -26,6 +26,8 @@ bool GameLauncher::applicationDidFinishLaunching() {
     // a file in the writable folder shadows a packaged asset of the same name
     auto& files = FileUtils::instance();
     files.setSearchPaths({files.writablePath()});
+    // a save cut short last time (the game killed mid-write) left its temporary file behind
+    FileUtils::removeStaleTemporaries(files.writablePath());
 
     auto& store = KeyValueStore::instance();
     store.setFloat(kKeyAdScaleRatio, 1.0f);

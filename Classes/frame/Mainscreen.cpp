@@ -48,10 +48,8 @@ bool Mainscreen::init() {
 
     // every visit to the title clears the dress-up's choices
     auto& store = KeyValueStore::instance();
-    for (const char* key : {kKeyCrowNo, kKeyStickNo, kKeyDressNo}) {
-        store.setInteger(key, 0);
-        store.flush();
-    }
+    for (const char* key : {kKeyCrowNo, kKeyStickNo, kKeyDressNo}) store.setInteger(key, 0);
+    store.flush();
     isRunAction = false;
     level_selection = 0;
 

@@ -33,6 +33,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     using namespace engine;
+    FileSystem::install(nullptr);
     Director::instance().reset();
     TextureCache::instance().removeAllTextures();
     setAudio(std::make_unique<RecordingAudio>());

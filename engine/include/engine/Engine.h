@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
 #include "engine/Event.h"
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"

@@ -36,6 +36,18 @@ public:
     /// line) on failure; the old file, if any, is left untouched then.
     static bool writeAtomically(const std::string& path, const void* data, std::size_t size);
 
+    /// What writeNew() did.
+    enum class NewFile { Written, Exists, Failed };
+    /// Writes a new file that must not exist yet (Exists, and nothing touched, when it does).
+    /// A write that fails part-way removes the partial file and gives Failed with `error` set.
+    static NewFile writeNew(const std::string& path, const void* data, std::size_t size, std::string& error);
+
+    /// Removes the temporary files an interrupted writeAtomically() left in `dir` (a kill or a
+    /// power cut between the write and the rename); one log line each. Returns how many.
+    static int removeStaleTemporaries(const std::string& dir);
+    /// What writeAtomically() puts between the target's name and mkstemp's six characters.
+    static constexpr const char* kTemporaryMarker = ".tmp-";
+
 private:
     FileUtils();
     std::vector<std::string> searchPaths_;

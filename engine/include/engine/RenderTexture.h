@@ -35,8 +35,9 @@ public:
 
     /// Reads the pixels back (rows top-down, straight alpha).
     [[nodiscard]] Image readPixels();
-    /// Saves as a PNG with alpha in the writable folder (temporary file, then rename), then calls
-    /// `done(ok, fullPath)` on a later step. False when the picture could not be read.
+    /// Saves as a PNG with alpha in the writable folder (encoded in memory, then written
+    /// atomically), then calls `done(ok, fullPath)` on a later step. False when the picture could
+    /// not be read or written (the file, if any, is then the one from before).
     bool saveToFile(const std::string& fileName, std::function<void(bool ok, const std::string& fullPath)> done = {});
 
     void visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) override;

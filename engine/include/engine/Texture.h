@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ struct Image {
     [[nodiscard]] Color4B pixel(int x, int y) const;
     /// Decodes a PNG/JPEG file by full path; an empty image (and one log line) on failure.
     static Image load(const std::string& fullPath);
-    /// Writes a PNG with alpha (temporary file, then rename). False on failure.
+    /// Writes a PNG with alpha: encoded in memory, then written atomically (temporary file,
+    /// then rename). False (and a log line) on failure; nothing half-written is left behind.
     bool savePng(const std::string& fullPath) const;
+    /// The PNG file's bytes (straight alpha), or nullopt (one log line) when it cannot be made.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> encodePng() const;
     /// Decodes PNG/JPEG bytes in memory; an empty image (and one log line naming `what`) on failure.
     static Image decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
     /// An image of one colour.

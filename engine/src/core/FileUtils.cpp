@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/FileSystem.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -126,59 +127,110 @@ std::optional<std::string> FileUtils::readText(const std::string& name) const {
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool FileUtils::writeAtomically(const std::string& path, const void* data, std::size_t size) {
-    fs::path target(path);
-    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    std::string tmpl = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd < 0) {
-        log::error("cannot save " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    std::string tmp(buf.data());
-    auto fail = [&](const char* what) {
-        int err = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        log::error("cannot save " + path + " (" + what + "): " + std::strerror(err));
-        return false;
-    };
+namespace {
+
+// Writes every byte, through short writes and interrupted calls; false with errno set on failure.
+bool writeAll(FileSystem& sys, int fd, const void* data, std::size_t size) {
     const auto* p = static_cast<const char*>(data);
     std::size_t left = size;
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = sys.write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail("write");
+            return false;
+        }
+        if (n == 0) {
+            // a write that takes nothing and says nothing: the disk is as good as full
+            errno = ENOSPC;
+            return false;
         }
         p += n;
         left -= std::size_t(n);
     }
+    return true;
+}
+
+fs::path folderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+}  // namespace
+
+bool FileUtils::writeAtomically(const std::string& path, const void* data, std::size_t size) {
+    FileSystem& sys = FileSystem::current();
+    const fs::path target(path);
+    const fs::path dir = folderOf(target);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string tmp = (dir / (target.filename().string() + kTemporaryMarker + "XXXXXX")).string();
+    const int fd = sys.makeTemporary(tmp);
+    if (fd < 0) {
+        log::error("cannot save " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    auto fail = [&](const char* what, bool open) {
+        const int err = errno;
+        if (open) sys.close(fd);
+        sys.unlink(tmp);
+        log::error("cannot save " + path + " (" + what + "): " + std::strerror(err));
+        return false;
+    };
+    if (!writeAll(sys, fd, data, size)) return fail("write", true);
     // mkstemp makes the file private; a saved file reads like any other file of ours
-    ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0) return fail("fsync");
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        log::error("cannot save " + path + " (close): " + std::strerror(errno));
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        log::error("cannot save " + path + " (rename): " + std::strerror(err));
-        return false;
-    }
-    // make the rename itself durable
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    if (sys.chmod(fd, 0644) != 0) return fail("chmod", true);
+    if (sys.sync(fd) != 0) return fail("fsync", true);
+    if (sys.close(fd) != 0) return fail("close", false);
+    if (sys.rename(tmp, path) != 0) return fail("rename", false);
+    // the new file is in place; only its durability across a power cut is in doubt now
+    if (sys.syncDirectory(dir.string()) != 0) {
+        log::warn("saved " + path + ", but the folder could not be synced: " + std::strerror(errno));
     }
     return true;
+}
+
+FileUtils::NewFile FileUtils::writeNew(const std::string& path, const void* data, std::size_t size,
+                                       std::string& error) {
+    FileSystem& sys = FileSystem::current();
+    const int fd = sys.createExclusive(path);
+    if (fd < 0) {
+        if (errno == EEXIST) return NewFile::Exists;
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return NewFile::Failed;
+    }
+    // a file that is not whole is no file at all: it goes, and the caller stops
+    auto fail = [&](const char* what, bool open) {
+        const int err = errno;
+        if (open) sys.close(fd);
+        sys.unlink(path);
+        error = "cannot write " + path + " (" + what + "): " + std::strerror(err);
+        return NewFile::Failed;
+    };
+    if (!writeAll(sys, fd, data, size)) return fail("write", true);
+    if (sys.sync(fd) != 0) return fail("fsync", true);
+    if (sys.close(fd) != 0) return fail("close", false);
+    if (sys.syncDirectory(folderOf(fs::path(path)).string()) != 0) {
+        log::warn("wrote " + path + ", but the folder could not be synced: " + std::strerror(errno));
+    }
+    return NewFile::Written;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& dir) {
+    // only names the atomic writer makes: "<target>.tmp-" and six characters from mkstemp
+    const std::string marker = kTemporaryMarker;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(marker);
+        if (at == std::string::npos || at == 0 || name.size() != at + marker.size() + 6) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        if (FileSystem::current().unlink(it->path().string()) == 0) {
+            ++removed;
+            log::info("removed " + it->path().string() + ", left over from an interrupted save");
+        } else {
+            log::warn("cannot remove the leftover " + it->path().string() + ": " + std::strerror(errno));
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -89,7 +89,7 @@ bool RenderTexture::saveToFile(const std::string& fileName,
         Director::instance().getScheduler().scheduleOnce(
             [done = std::move(done), ok, full](float) { done(ok, full); }, nullptr, 0, key);
     }
-    return !img.empty();
+    return ok;
 }
 
 void RenderTexture::visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
+#include <new>
+#include <optional>
+#include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -72,38 +75,90 @@ Image Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& w
     return img;
 }
 
-bool Image::savePng(const std::string& fullPath) const {
+namespace {
+
+// An SDL stream that appends everything written to it to a byte vector.
+SDL_RWops* memoryWriter(std::vector<std::uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // the encoder only asks where it is; the stream is always at its end
+        if (whence == RW_SEEK_SET) return SDL_SetError("the in-memory PNG stream cannot seek");
+        return Sint64(static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto& bytes = *static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1);
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        try {
+            bytes.insert(bytes.end(), p, p + size * count);
+        } catch (const std::bad_alloc&) {
+            SDL_SetError("out of memory");
+            return 0;
+        }
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Image::encodePng() const {
     initImageLib();
     if (empty() || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
-        log::warn("cannot save an empty image to " + fullPath);
+        log::warn("cannot encode an empty image as PNG");
+        return std::nullopt;
+    }
+    try {
+        // PNG keeps straight alpha
+        Image straight = *this;
+        straight.unpremultiply();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.rgba.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        if (!s) {
+            log::warn(std::string("cannot encode a PNG: ") + SDL_GetError());
+            return std::nullopt;
+        }
+        std::vector<std::uint8_t> bytes;
+        SDL_RWops* rw = memoryWriter(bytes);
+        const bool encoded = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+        SDL_FreeSurface(s);
+        if (!encoded || bytes.empty()) {
+            log::warn(std::string("cannot encode a PNG: ") + IMG_GetError());
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        log::warn("cannot encode a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
+                  ": out of memory");
+        return std::nullopt;
+    }
+}
+
+bool Image::savePng(const std::string& fullPath) const {
+    // the whole file is made in memory first, then written in one checked, atomic step: a full
+    // disk leaves the old file (or none) and a false, never a truncated picture
+    // a picture goes into a folder that is there; it does not make folders on its way
+    const std::filesystem::path folder = std::filesystem::path(fullPath).parent_path();
+    if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        log::warn("cannot save image " + fullPath + ": no folder " + folder.string());
         return false;
     }
-    // PNG keeps straight alpha
-    Image straight = *this;
-    straight.unpremultiply();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.rgba.data(), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log::warn("cannot save image " + fullPath + ": " + SDL_GetError());
+    const auto bytes = encodePng();
+    if (!bytes) {
+        log::warn("cannot save image " + fullPath);
         return false;
     }
-    // a failed write must never leave a half-written picture behind
-    const std::string tmp = fullPath + ".tmp";
-    const bool wrote = IMG_SavePNG(s, tmp.c_str()) == 0;
-    SDL_FreeSurface(s);
-    std::error_code ec;
-    if (!wrote) {
-        log::warn("cannot write image " + fullPath + ": " + IMG_GetError());
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    std::filesystem::rename(tmp, fullPath, ec);
-    if (ec) {
-        log::warn("cannot write image " + fullPath + ": " + ec.message());
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return FileUtils::writeAtomically(fullPath, bytes->data(), bytes->size());
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DesktopHost.h"
+#include "FakeFileSystem.h"
 #include "GameFixture.h"
 #include "frame/GameLauncher.h"
 #include "ProbeActivity.h"
@@ -163,6 +164,25 @@ TEST_F(DesktopHostTest, PicturesAreCopiedUnderNewNamesAndNeverOverwritten) {
     host_->finishPendingCopies();
     EXPECT_NE(host_->notice().find("could not be saved"), std::string::npos);
     EXPECT_FALSE(logLines().empty());
+}
+
+TEST_F(DesktopHostTest, ACopyOntoAFullDiskLeavesNothingAndSaysSo) {
+    writeFile(writableDir() + "Image_Save.png", std::string(20000, 'p'));
+    // an older picture of the same second takes the first name
+    const std::string folder = pictures_ + "/Tiara";
+    {
+        ScopedFakeFileSystem disk;
+        disk->spaceLeft = 5000;
+        host_->ShowShareDailog();
+        host_->finishPendingCopies();
+        EXPECT_EQ(disk->created.size(), 1u) << "a failed write stops; it does not try the next name";
+    }
+    EXPECT_TRUE(fs::is_empty(folder)) << "the partial picture is removed";
+    EXPECT_NE(host_->notice().find("could not be saved"), std::string::npos) << host_->notice();
+    const auto lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("could not be saved") != std::string::npos && l.find("No space left") != std::string::npos;
+    }));
 }
 
 TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {

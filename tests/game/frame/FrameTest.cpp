@@ -4,6 +4,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "FakeFileSystem.h"
 #include "GameFixture.h"
 #include "frame/GameLauncher.h"
 #include "common/SoundCueAction.h"
@@ -220,4 +221,20 @@ TEST_F(SoundCueTest, RefusesABadDurationAndClonesAndReversesToTheSameCue) {
         EXPECT_FLOAT_EQ(c->getDuration(), 0.5f);
         EXPECT_NE(c, cue.get());
     }
+}
+
+TEST_F(LauncherTest, StartRemovesWhatAnInterruptedSaveLeftAndEachTitleVisitSavesOnce) {
+    std::ofstream(writableDir() + "settings.json.tmp-Ab12Cd") << "{\"DressNo\": ";
+    std::ofstream(writableDir() + "Image_Save.png.tmp-Zz9Yy8") << "half a picture";
+    ScopedFakeFileSystem disk;
+    auto app = createGameApplication();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    stepFrames(1);
+    EXPECT_FALSE(std::filesystem::exists(writableDir() + "settings.json.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(writableDir() + "Image_Save.png.tmp-Zz9Yy8"));
+    // the launcher saves the ad ratio, the title saves its three cleared keys in one write
+    const std::string settings = KeyValueStore::instance().path();
+    EXPECT_EQ(disk->savesOf(settings), 2);
+    runScene(Mainscreen::createScene().get());
+    EXPECT_EQ(disk->savesOf(settings), 3);
 }

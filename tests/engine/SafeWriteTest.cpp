@@ -1,0 +1,127 @@
+// Writes on a disk that fails: nothing half-written is left, and the failure is reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "FakeFileSystem.h"
+#include "GameTest.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A picture big enough that its PNG takes more than one small write.
+Image noisyPicture() {
+    Image img = Image::filled(64, 64, Color4B::WHITE);
+    std::mt19937 noise(7);
+    for (auto& byte : img.rgba) byte = std::uint8_t(noise());
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+}  // namespace
+
+class SafeWriteTest : public GameTest {};
+
+TEST_F(SafeWriteTest, PngOnAFullDiskLeavesTheOldFileAndReportsFailure) {
+    const std::string path = writableDir() + "Image_Save.png";
+    ASSERT_TRUE(Image::filled(2, 2, Color4B::BLACK).savePng(path));
+    const std::string before = slurp(path);
+    const auto bytes = noisyPicture().encodePng();
+    ASSERT_TRUE(bytes);
+    ASSERT_GT(bytes->size(), 1000u);
+    // full before the first byte, part-way, one byte short
+    for (std::size_t space : {std::size_t(0), bytes->size() / 2, bytes->size() - 1}) {
+        ScopedFakeFileSystem disk;
+        disk->spaceLeft = space;
+        EXPECT_FALSE(noisyPicture().savePng(path)) << space << " bytes free";
+        EXPECT_EQ(slurp(path), before) << "the old picture stays whole";
+        EXPECT_EQ(filesIn(writableDir()), (std::vector<std::string>{"Image_Save.png"})) << "no temporary left";
+    }
+    // with room it goes through, and reads back as the picture it was
+    ASSERT_TRUE(noisyPicture().savePng(path));
+    EXPECT_EQ(Image::load(path).rgba, noisyPicture().rgba);
+}
+
+TEST_F(SafeWriteTest, EveryStepOfAnAtomicWriteIsChecked) {
+    const std::string path = writableDir() + "settings.json";
+    ASSERT_TRUE(FileUtils::writeAtomically(path, "old", 3));
+    for (const char* step : {"create", "chmod", "sync", "close", "rename"}) {
+        ScopedFakeFileSystem disk;
+        disk->failing = {step};
+        const std::size_t lines = logLines().size();
+        EXPECT_FALSE(FileUtils::writeAtomically(path, "new", 3)) << step;
+        EXPECT_EQ(slurp(path), "old") << step;
+        EXPECT_EQ(filesIn(writableDir()), (std::vector<std::string>{"settings.json"})) << step;
+        ASSERT_EQ(logLines().size(), lines + 1) << step;
+        EXPECT_NE(logLines().back().find("cannot save " + path), std::string::npos) << logLines().back();
+    }
+    // the folder's sync comes after the rename: the file is saved, the doubt is logged
+    ScopedFakeFileSystem disk;
+    disk->failing = {"syncDirectory"};
+    EXPECT_TRUE(FileUtils::writeAtomically(path, "new", 3));
+    EXPECT_EQ(slurp(path), "new");
+}
+
+TEST_F(SafeWriteTest, RenderTextureReportsAFailedSave) {
+    auto rt = RenderTexture::create(32, 32);
+    ScopedFakeFileSystem disk;
+    disk->spaceLeft = 20;
+    bool called = false, okSeen = true;
+    EXPECT_FALSE(rt->saveToFile("Image_Save.png", [&](bool ok, const std::string&) {
+        called = true;
+        okSeen = ok;
+    }));
+    stepFrames(1);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(okSeen);
+    EXPECT_FALSE(fs::exists(writableDir() + "Image_Save.png"));
+}
+
+TEST_F(SafeWriteTest, NewFileNeverReplacesOneAndRemovesItsPartOnFailure) {
+    const std::string path = writableDir() + "picture.png";
+    std::string error;
+    const std::string data(5000, 'p');
+    EXPECT_EQ(FileUtils::writeNew(path, data.data(), data.size(), error), FileUtils::NewFile::Written);
+    EXPECT_EQ(FileUtils::writeNew(path, "x", 1, error), FileUtils::NewFile::Exists);
+    EXPECT_EQ(slurp(path), data) << "the older file is untouched";
+
+    const std::string other = writableDir() + "other.png";
+    for (const char* step : {"", "sync", "close"}) {
+        ScopedFakeFileSystem disk;
+        if (*step) disk->failing = {step};
+        else disk->spaceLeft = 100;
+        error.clear();
+        EXPECT_EQ(FileUtils::writeNew(other, data.data(), data.size(), error), FileUtils::NewFile::Failed) << step;
+        EXPECT_FALSE(fs::exists(other)) << "the partial file goes (" << step << ")";
+        EXPECT_NE(error.find(other), std::string::npos) << error;
+    }
+}
+
+TEST_F(SafeWriteTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    const std::string dir = writableDir();
+    for (const char* name : {"settings.json", "settings.json.tmp-a1B2c3", "Image_Save.png.tmp-XyZ789",
+                             "notes.tmp-short", ".tmp-abcdef", "keep.tmp-abcdefg"}) {
+        std::ofstream(dir + name) << "x";
+    }
+    fs::create_directory(dir + "folder.tmp-abcdef");
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir), 2);
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{".tmp-abcdef", "folder.tmp-abcdef", "keep.tmp-abcdefg",
+                                                      "notes.tmp-short", "settings.json"}));
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir + "no-such-folder"), 0);
+}
