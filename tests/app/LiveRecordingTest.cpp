@@ -158,24 +158,32 @@ void pushWindowEvent(Uint8 what) {
     SDL_PushEvent(&e);
 }
 
-// In a real window (offscreen, paced in real time): a touch held while the window loses focus
-// is lifted, then the game hears background and foreground.
+// In a real window (offscreen, paced in real time): the window loses the focus and the game
+// plays on, a click into it is a touch; a touch held while the window is minimised is lifted,
+// then the game hears background and foreground.
 class FocusScreen : public Layer {
 public:
     bool init() override {
         if (!Layer::init()) return false;
         auto touches = EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [](Touch*, Event*) {
-            gHeard.push_back({0, "down", {}});
+            gHeard.push_back({Director::instance().getTotalFrames(), "down", {}});
             return true;
         };
-        touches->onTouchEnded = [](Touch*, Event*) { gHeard.push_back({0, "up", {}}); };
+        touches->onTouchEnded = [](Touch*, Event*) {
+            gHeard.push_back({Director::instance().getTotalFrames(), "up", {}});
+        };
         Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches.get(), this);
         schedule(
             [](float) {
-                auto f = Director::instance().getTotalFrames();
-                if (f == 2) pushButton(SDL_MOUSEBUTTONDOWN, 50, 50);
-                if (f == 4) pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                switch (Director::instance().getTotalFrames()) {
+                    case 2: pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
+                    case 6: pushButton(SDL_MOUSEBUTTONDOWN, 50, 50); break;
+                    case 8: pushButton(SDL_MOUSEBUTTONUP, 50, 50); break;
+                    case 10: pushButton(SDL_MOUSEBUTTONDOWN, 50, 50); break;
+                    case 12: pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); break;
+                    default: break;
+                }
             },
             0, "input");
         return true;
@@ -193,12 +201,12 @@ public:
         return true;
     }
     void applicationDidEnterBackground() override {
-        gHeard.push_back({0, "background", {}});
+        gHeard.push_back({Director::instance().getTotalFrames(), "background", {}});
         Director::instance().stopAnimation();
-        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     }
     void applicationWillEnterForeground() override {
-        gHeard.push_back({0, "foreground", {}});
+        gHeard.push_back({Director::instance().getTotalFrames(), "foreground", {}});
         Director::instance().startAnimation();
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -206,7 +214,7 @@ public:
     }
 };
 
-TEST(LiveWindow, FocusLossLiftsTheTouchThenBackgroundAndForeground) {
+TEST(LiveWindow, UnfocusedTheGamePlaysOnAndMinimisedItRests) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path root = fs::temp_directory_path() / ("tiara_focus_" + std::to_string(::getpid()));
@@ -215,7 +223,12 @@ TEST(LiveWindow, FocusLossLiftsTheTouchThenBackgroundAndForeground) {
               0);
     std::vector<std::string> what;
     for (const auto& h : gHeard) what.push_back(h.what);
-    EXPECT_EQ(what, (std::vector<std::string>{"down", "up", "background", "foreground"}));
+    EXPECT_EQ(what, (std::vector<std::string>{"down", "up", "down", "up", "background", "foreground"}));
+    // after the focus went at step 2, the steps went on and the click landed at its own step
+    ASSERT_EQ(gHeard.size(), 6u);
+    EXPECT_GE(gHeard[0].frame, 6u);
+    EXPECT_GT(gHeard[1].frame, gHeard[0].frame);
+    EXPECT_GE(gHeard[4].frame, 12u);
     fs::remove_all(root);
 }
 

@@ -129,10 +129,11 @@ TEST_F(SdlWindowTest, AHeadlessWindowNeverGoesToTheBackground) {
 
 namespace {
 
-TEST(SdlWindowFocus, LosingFocusOrMinimisingIsOneBackgroundAndComingBackOneForeground) {
+TEST(SdlWindowFocus, OnlyAWindowNobodySeesIsInTheBackground) {
     auto window = SdlWindow::open({});
     ASSERT_NE(window, nullptr);
     window->poll();
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
     auto push = [&](Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -140,15 +141,25 @@ TEST(SdlWindowFocus, LosingFocusOrMinimisingIsOneBackgroundAndComingBackOneForeg
         e.window.event = what;
         SDL_PushEvent(&e);
     };
+    // losing the focus changes nothing, and a click on the unfocused window is a touch
     push(SDL_WINDOWEVENT_FOCUS_LOST);
-    push(SDL_WINDOWEVENT_MINIMIZED);
-    push(SDL_WINDOWEVENT_RESTORED);
-    push(SDL_WINDOWEVENT_FOCUS_GAINED);
-    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 10, 20);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 10, 20);
     std::vector<T> got;
+    for (const auto& e : window->poll()) got.push_back(e.type);
+    EXPECT_EQ(got, (std::vector<T>{T::TouchDown, T::TouchUp}));
+
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT_HIDDEN);
+    push(SDL_WINDOWEVENT_RESTORED);
+    push(SDL_WINDOWEVENT_SHOWN);
+    push(SDL_WINDOWEVENT_HIDDEN);
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_MAXIMIZED);
+    got.clear();
     for (const auto& e : window->poll())
         if (e.type == T::Background || e.type == T::Foreground) got.push_back(e.type);
-    EXPECT_EQ(got, (std::vector<T>{T::Background, T::Foreground, T::Background}));
+    EXPECT_EQ(got, (std::vector<T>{T::Background, T::Foreground, T::Background, T::Foreground}));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ public:
 
     /// Start-up: build the first scene. False aborts the run.
     virtual bool applicationDidFinishLaunching() = 0;
-    /// The app went to the background (focus lost, minimised).
+    /// The app went to the background (window minimised or hidden, the Android activity paused);
+    /// a window that merely lost the keyboard focus is not in the background.
     virtual void applicationDidEnterBackground() = 0;
     /// The app is coming back to the foreground.
     virtual void applicationWillEnterForeground() = 0;

@@ -45,6 +45,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisampling ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisampling ? 4 : 0);
+    // the first click into a window that is not focused is a touch, not just a change of focus
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
@@ -158,12 +160,17 @@ std::vector<WindowEvent> SdlWindow::poll() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         out.push_back({T::Resized, {}});
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // only a window nobody can see is in the background: one that merely lost
+                    // the keyboard focus (or never had it, under a desktop with no window
+                    // manager) is still watched and keeps playing
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
                         toBackground(true);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
                         toBackground(false);
                         break;
                     default:
@@ -171,7 +178,7 @@ std::vector<WindowEvent> SdlWindow::poll() {
                 }
                 break;
             }
-            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_WILLENTERBACKGROUND:  // on Android: the activity pauses
                 toBackground(true);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
