@@ -12,6 +12,7 @@
 #include "learning/NumberToWord.h"
 #include "learning/Number_View.h"
 #include "music/Rhyme.h"
+#include "pretend/BabyPhone.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using SceneFactory = engine::RefPtr<engine::Scene> (*)();
 //     case 23: case 24: case 25: case 26: return &Math_View::createScene;
 SceneFactory factoryFor(int number) {
     switch (number) {
+        case 1: return &BabyPhone::createScene;
         case 6: return &Rhyme::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;

@@ -1,0 +1,331 @@
+#include "pretend/BabyPhone.h"
+
+#include "common/BoardWord.h"
+#include "common/CommonBackdrop.h"
+#include "common/SoundCueAction.h"
+#include "common/Squeeze.h"
+
+using namespace engine;
+using board::numberedFile;
+
+namespace {
+
+constexpr Vec2 kPhoneAt{384, 512};
+constexpr Vec2 kScreenAt{384, 562};
+constexpr Vec2 kAnswerAt{454.13f, 260.41f};
+constexpr Vec2 kIsCallingCaptionAt{380.01f, 838.96f};
+constexpr Vec2 kCallingCaptionAt{460.01f, 833.96f};
+constexpr Vec2 kPrincessAt{392, 421.5f};
+constexpr float kDisplayY = 836.97f;
+constexpr float kDisplayStartX = 245;
+constexpr float kDisplayPitch = 40;
+// plum digits with a white rim read on the pink screen and over the phone's bezel alike
+constexpr Color4B kDigitColour{122, 38, 104, 255};
+constexpr Color4B kDigitOutline{255, 255, 255, 255};
+
+// timer keys: one per moment, so a new schedule replaces the old one
+const std::string kTickKey = "tick";
+const std::string kReceiveKey = "receivecalling";
+const std::string kSpeakKey = "jshoncalling";
+const std::string kRestKey = "cansalbtn";
+const std::string kDialKey = "callmainscreen";
+
+RefPtr<Sprite> addSprite(Node* parent, const std::string& file, Vec2 at, bool visible = true) {
+    auto s = Sprite::create(file);
+    s->setPosition(at);
+    s->setVisible(visible);
+    parent->addChild(s.get(), 0);
+    return s;
+}
+
+// the spoken name of what key k types
+std::string keyVoiceFile(int k) {
+    if (k <= 9) return numberedFile("Number_%d.mp3", k);
+    if (k == 10) return "Phone_star.mp3";
+    if (k == 11) return "Phone_zero.mp3";
+    return "Phone_hash.mp3";
+}
+
+}  // namespace
+
+RefPtr<Scene> BabyPhone::createScene() { return makeScreenScene<BabyPhone>(); }
+
+char BabyPhone::keyCharacter(int k) {
+    if (k >= 1 && k <= 9) return char('0' + k);
+    if (k == 10) return '*';
+    if (k == 11) return '0';
+    return '#';
+}
+
+Vec2 BabyPhone::keyPosition(int k) {
+    return {230.0f + 150.0f * float((k - 1) % 3), 750.0f - 120.0f * float((k - 1) / 3)};
+}
+
+bool BabyPhone::init() {
+    if (!initActivity()) return false;
+
+    background_ = addCommonBackdrop(this);
+
+    // every part of the phone lives on one layer, so it all rocks together when she calls
+    auto layer = Layer::create();
+    addChild(layer.get(), 0);
+    phoneLayer_ = layer.get();
+    addSprite(phoneLayer_, "phone.png", kPhoneAt);
+    idleScreen_ = addSprite(phoneLayer_, "pinkscreen.png", kScreenAt).get();
+    callButton_ = addSprite(phoneLayer_, "callbtn.png", kHangUpCentre).get();
+    for (int k = 1; k <= kKeys; ++k) {
+        keys_[std::size_t(k - 1)] = addSprite(phoneLayer_, numberedFile("%dbtn.png", k), keyPosition(k)).get();
+    }
+
+    nextDisplayX_ = kDisplayStartX;
+    for (auto& label : labels_) {
+        auto l = Label::createWithTTF("", "VogueBold.ttf", 70);
+        l->setTextColor(kDigitColour);
+        l->enableOutline(kDigitOutline, 3);
+        addChild(l.get(), 0);
+        label = l.get();
+    }
+
+    callScreen_ = addSprite(phoneLayer_, "bluescreen.png", kScreenAt, false).get();
+    hangUpButton_ = addSprite(phoneLayer_, "callcutbtn.png", kHangUpCentre, false).get();
+    answerButton_ = addSprite(phoneLayer_, "callpickbtn.png", kAnswerAt, false).get();
+    isCallingCaption_ = addSprite(phoneLayer_, "princessiscalling.png", kIsCallingCaptionAt, false).get();
+    princessCaption_ = addSprite(phoneLayer_, "princesstxt.png", kPrincessCaptionLeft, false).get();
+    callingCaption_ = addSprite(phoneLayer_, "callingtxt.png", kCallingCaptionAt, false).get();
+
+    auto princess = Sprite::create("Calling_princess.png");
+    princess->setAnchorPoint({0.5f, 0.2f});
+    princess->setPosition(kPrincessAt);
+    princess->setVisible(false);
+    phoneLayer_->addChild(princess.get(), 0);
+    princess_ = princess.get();
+    // mouth and eyes are drawn on canvases of her size, so her centre puts them on her face
+    const Size s = princess_->getContentSize();
+    const Vec2 centre{s.width / 2, s.height / 2};
+    mouth_ = addSprite(princess_, "Calling_Mouth_1.png", centre).get();
+    closedEyes_ = addSprite(princess_, "Calling_princess_eyeclose.png", centre).get();
+    closedEyes_->runAction(RepeatForever::create(
+        Sequence::create({Show::create(), DelayTime::create(0.2f), Hide::create(), DelayTime::create(0.5f)})));
+    princess_->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.8f, 1.0f, 1.012f), ScaleTo::create(0.8f, 1.0f, 1.0f)})));
+
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    keyVoice_ = voice.get();
+
+    schedule([this](float) { tick(); }, kTickSec, kTickKey);
+
+    registerListeners();
+    return true;
+}
+
+std::string BabyPhone::displayText() const {
+    std::string out;
+    for (auto* l : labels_) out += l->getString();
+    return out;
+}
+
+void BabyPhone::clearTicks() {
+    idleTicks_ = 0;
+    watchdogTicks_ = 0;
+}
+
+void BabyPhone::tick() {
+    if (!princess_->isVisible()) {
+        ++idleTicks_;
+        // left alone she calls a few times, then waits until someone touches the phone again
+        if (idleTicks_ == kIdleTicksToCall && unansweredCalls_ < kUnansweredCallsBeforeQuiet) {
+            scheduleOnce([this](float) { receivecalling(); }, kCallDelaySec, kReceiveKey);
+        }
+    }
+    ++watchdogTicks_;
+    if (watchdogTicks_ == kWatchdogTicks) {
+        unschedule(kReceiveKey);
+        scheduleOnce([this](float) { cansalbtn(); }, 0, kRestKey);
+        unschedule(kSpeakKey);
+        clearTicks();
+        straightenPhone();
+    }
+}
+
+bool BabyPhone::onTouchBegan(Touch* touch, Event*) {
+    recordTouch(touch);
+    idleTicks_ = 0;
+    unansweredCalls_ = 0;
+    const Vec2 p = phoneLayer_->convertToNodeSpace(touch->getLocation());
+
+    for (int k = 1; k <= kKeys; ++k) {
+        Sprite* key = keys_[std::size_t(k - 1)];
+        if (key->getBoundingBox().containsPoint(p) && key->isVisible() && !hangUpButton_->isVisible()) pressKey(k);
+    }
+    if (hangUpButton_->getBoundingBox().containsPoint(p) && hangUpButton_->isVisible()) {
+        hangUp();
+        return true;
+    }
+    if (answerButton_->getBoundingBox().containsPoint(p) && answerButton_->isVisible()) {
+        answer();
+        return true;
+    }
+    if (callButton_->getBoundingBox().containsPoint(p) && callButton_->isVisible()) call();
+    return true;
+}
+
+void BabyPhone::hush() {
+    background_->stopAllActions();
+    keyVoice_->stopAllActions();
+    audio().stopAllEffects();
+}
+
+void BabyPhone::pressKey(int k) {
+    hush();
+    audio().playEffect("Bip1.mp3", false, 1.0f, 0.0f, 1.0f);
+    // the key says what it typed once its beep is over
+    keyVoice_->runAction(Sequence::create({DelayTime::create(0.2f), SoundCueAction::create(keyVoiceFile(k), 1.0)}));
+    squeeze(keys_[std::size_t(k - 1)]);
+
+    const std::string ch(1, keyCharacter(k));
+    if (typedCount_ < kDisplayWidth) {
+        Label* l = labels_[std::size_t(typedCount_)];
+        l->setString(ch);
+        l->setPosition(nextDisplayX_, kDisplayY);
+        nextDisplayX_ += kDisplayPitch;
+    } else {
+        for (int i = 0; i + 1 < kDisplayWidth; ++i) labels_[std::size_t(i)]->setString(labels_[std::size_t(i + 1)]->getString());
+        labels_[kDisplayWidth - 1]->setString(ch);
+    }
+    ++typedCount_;
+}
+
+void BabyPhone::hangUp() {
+    hush();
+    audio().playEffect("phone_hang_up_1.mp3", false, 1.0f, 0.0f, 1.0f);
+    unschedule(kSpeakKey);
+    // a rest still pending from the call would otherwise cut her next call short
+    unschedule(kRestKey);
+    hangUpButton_->setPosition(kHangUpCentre);
+    straightenPhone();
+    squeeze(hangUpButton_);
+    // her mouth stops with the call
+    stopMouth();
+
+    callingCaption_->setVisible(false);
+    princessCaption_->setVisible(false);
+    showRest();
+}
+
+void BabyPhone::answer() {
+    hush();
+    audio().playEffect("phone_pick_up_3.mp3", false, 1.0f, 0.0f, 1.0f);
+    background_->runAction(SoundCueAction::create("Princess_Talking.mp3", 5.0).get());
+    scheduleOnce([this](float) { cansalbtn(); }, 5.0f, kRestKey);
+    clearTicks();
+    answerButton_->setVisible(false);
+    hangUpButton_->setPosition(kHangUpCentre);
+    princessCaption_->setPosition(kPrincessCaptionLeft);
+    straightenPhone();
+    scheduleOnce([this](float) { jshoncalling(); }, 0, kSpeakKey);
+}
+
+void BabyPhone::call() {
+    hush();
+    audio().playEffect("Bip2.mp3", false, 1.0f, 0.0f, 1.0f);
+    runAction(SoundCueAction::create("telephone_ring_4.mp3", 2.0).get());
+    background_->runAction(Sequence::create(
+        {DelayTime::create(2.0f), Repeat::create(SoundCueAction::create("Princess_Talking.mp3", 4.0), 4)}));
+    squeeze(callButton_);
+    scheduleOnce([this](float) { callmainscreen(); }, 0, kDialKey);
+    scheduleOnce([this](float) { jshoncalling(); }, 2.0f, kSpeakKey);
+}
+
+void BabyPhone::callmainscreen() {
+    clearTicks();
+    answerButton_->setVisible(false);
+    idleScreen_->setVisible(false);
+    setKeysVisible(false);
+    setLabelsVisible(false);
+    callButton_->setVisible(false);
+    callingCaption_->setVisible(true);
+    princessCaption_->setPosition(kPrincessCaptionLeft);
+    princessCaption_->setVisible(true);
+    callScreen_->setVisible(true);
+    hangUpButton_->setVisible(true);
+    princess_->setVisible(true);
+    clearTicks();
+    scheduleOnce([this](float) { cansalbtn(); }, 20.0f, kRestKey);
+}
+
+void BabyPhone::jshoncalling() {
+    clearTicks();
+    callingCaption_->setVisible(false);
+    princessCaption_->setPosition(kPrincessCaptionCentre);
+    princessCaption_->setVisible(true);
+    isCallingCaption_->setVisible(false);
+    // one talking mouth at a time, however many calls came before
+    stopMouth();
+    // the wait is an action of the mouth too, so stopping the mouth also stops a talk about to begin
+    Sprite* mouth = mouth_;
+    auto talk = Animate::create({"Calling_Mouth_1.png", "Calling_Mouth_2.png", "Calling_Mouth_3.png", "Calling_Mouth_4.png"},
+                                0.12f);
+    mouth_->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([mouth, talk] {
+                                            mouth->runAction(RepeatForever::create(talk).get());
+                                        })}));
+}
+
+void BabyPhone::receivecalling() {
+    clearTicks();
+    ++unansweredCalls_;
+    phoneLayer_->runAction(
+        RepeatForever::create(Sequence::create({RotateTo::create(0.2f, 3.0f), RotateTo::create(0.2f, -3.0f)})));
+    background_->runAction(Repeat::create(SoundCueAction::create("Ring.mp3", 3.0), 6));
+    callingCaption_->setVisible(false);
+    princessCaption_->setVisible(false);
+    callScreen_->setVisible(true);
+    isCallingCaption_->setVisible(true);
+    callButton_->setVisible(false);
+    setLabelsVisible(false);
+    hangUpButton_->setPosition(kHangUpLeft);
+    hangUpButton_->setVisible(true);
+    answerButton_->setVisible(true);
+    princess_->setVisible(true);
+}
+
+void BabyPhone::cansalbtn() {
+    clearTicks();
+    // whatever still rings or talks ends with the call (a stale ring would go on with no answer button)
+    background_->stopAllActions();
+    princessCaption_->setVisible(false);
+    callingCaption_->setVisible(false);
+    stopMouth();
+    straightenPhone();
+    showRest();
+}
+
+void BabyPhone::stopMouth() {
+    mouth_->stopAllActions();
+    mouth_->setTexture("Calling_Mouth_1.png");
+}
+
+void BabyPhone::straightenPhone() {
+    phoneLayer_->stopAllActions();
+    phoneLayer_->setRotation(0);
+}
+
+void BabyPhone::showRest() {
+    answerButton_->setVisible(false);
+    callScreen_->setVisible(false);
+    hangUpButton_->setVisible(false);
+    princess_->setVisible(false);
+    isCallingCaption_->setVisible(false);
+    idleScreen_->setVisible(true);
+    setKeysVisible(true);
+    setLabelsVisible(true);
+    callButton_->setVisible(true);
+}
+
+void BabyPhone::setLabelsVisible(bool on) {
+    for (auto* l : labels_) l->setVisible(on);
+}
+
+void BabyPhone::setKeysVisible(bool on) {
+    for (auto* k : keys_) k->setVisible(on);
+}
