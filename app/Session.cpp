@@ -331,6 +331,8 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
             case T::TouchMove:
             case T::TouchUp: {
                 if (!acceptInput) break;
+                // a touch that starts in the bars beside the frame is nobody's, moves and all
+                if (e.type == T::TouchDown && !director().isInFrame(e.point)) break;
                 const engine::Vec2 design = director().convertToGL(e.point);
                 touch(e.type == T::TouchDown ? Phase::Down : e.type == T::TouchMove ? Phase::Move : Phase::Up,
                       design);
@@ -380,8 +382,11 @@ void Session::Impl::shot(const std::string& name) {
     if (!ensureOutDir()) return;
     engine::Image image;
     if (sdl) {
+        // the window shows the frame at its own size; a shot is always the design size
+        sdl->setFrameDestination(engine::SdlRenderer::FrameDestination::DesignImage);
         drawFrame();
         image = sdl->readFrame();
+        sdl->setFrameDestination(engine::SdlRenderer::FrameDestination::Window);
         // the frame is opaque, so its premultiplied pixels are the straight ones
         for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
         image.premultiplied = false;

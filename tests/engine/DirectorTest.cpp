@@ -231,15 +231,47 @@ TEST_F(DirectorTest, RealTimeRunsWholeStepsAndCarriesTheRest) {
     EXPECT_NEAR(d.getTotalTime(), double(d.getTotalFrames()) / 60.0, 1e-9);
 }
 
-TEST_F(DirectorTest, ViewPixelsMapOntoTheDesignAreaByExactFit) {
+TEST_F(DirectorTest, TheFrameIsAPortraitLetterboxAndTheWindowsEdgesMapToTheDesignEdges) {
+    struct Case {
+        Size window;
+        Rect frame;             // where the frame lies in the window (origin top left)
+        Vec2 edge, designEdge;  // a window point on the frame's edge, and where it lands
+        Vec2 bar;               // a point in the bars (none for an exact 3:4 window)
+    };
+    const Case cases[] = {
+        {{576, 768}, {0, 0, 576, 768}, {576, 768}, {768, 0}, {-1, -1}},           // 3:4: no bars
+        {{1280, 1024}, {256, 0, 768, 1024}, {256, 0}, {0, 1024}, {100, 500}},      // wide: bars left and right
+        {{1280, 1024}, {256, 0, 768, 1024}, {1024, 1024}, {768, 0}, {1200, 10}},
+        {{600, 1000}, {0, 100, 600, 800}, {0, 100}, {0, 1024}, {300, 50}},       // tall: bars above and below
+        {{600, 1000}, {0, 100, 600, 800}, {600, 900}, {768, 0}, {300, 950}},
+    };
     auto& d = Director::instance();
-    d.setFrameSize({2048, 1536});                            // a landscape frame
-    d.setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-    EXPECT_EQ(d.getWinSize(), Size(1024, 768));
-    EXPECT_EQ(d.convertToGL({0, 0}), Vec2(0, 768));          // top-left pixel
-    EXPECT_EQ(d.convertToGL({2048, 1536}), Vec2(1024, 0));
-    EXPECT_EQ(d.convertToGL({1024, 384}), Vec2(512, 576));
-    EXPECT_EQ(d.convertToUI({512, 576}), Vec2(1024, 384));
-    // layers made from now on fill the new design area
-    EXPECT_EQ(Layer::create()->getContentSize(), Size(1024, 768));
+    runScene(Scene::create());
+    int began = 0;
+    Vec2 heard;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        ++began;
+        heard = t->getLocation();
+        return true;
+    };
+    d.getEventDispatcher().addEventListenerWithFixedPriority(l, 1);
+    for (const Case& c : cases) {
+        d.setFrameSize(c.window);
+        d.setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+        EXPECT_EQ(d.getFrameRectInView(), c.frame);
+        EXPECT_EQ(d.getFrameSize(), c.frame.size) << "the game sees a portrait frame";
+        EXPECT_EQ(d.convertToGL(c.edge), c.designEdge);
+        EXPECT_EQ(d.convertToUI(c.designEdge), c.edge);
+        began = 0;
+        d.handleTouchBegan(0, c.edge);
+        d.handleTouchEnded(0, c.edge);
+        EXPECT_EQ(began, 1) << "a touch on the frame's edge is the game's";
+        EXPECT_EQ(heard, c.designEdge);
+        if (c.bar.x < 0) continue;
+        began = 0;
+        d.handleTouchBegan(0, c.bar);
+        d.handleTouchEnded(0, c.bar);
+        EXPECT_EQ(began, 0) << "a touch in the bars is nobody's";
+    }
 }

@@ -59,16 +59,25 @@ public:
     void setDisplayStats(bool) {}
 
     // ---- display --------------------------------------------------------------------------
-    /// Sets the frame (window) size in pixels.
-    void setFrameSize(Size pixels);
-    [[nodiscard]] Size getFrameSize() const { return frameSize_; }
+    /// Sets the view (the window, in its own units, origin top left). The game's frame is the
+    /// largest 3:4 portrait area centred in it, whatever the view's shape; the rest are bars.
+    void setFrameSize(Size viewSize);
+    /// The frame's size (always portrait 3:4): what the design size is chosen from.
+    [[nodiscard]] Size getFrameSize() const { return frame_.size; }
+    /// The view the frame is letterboxed in, and where the frame lies in it (origin top left).
+    [[nodiscard]] Size getViewSize() const { return viewSize_; }
+    [[nodiscard]] Rect getFrameRectInView() const { return frame_; }
+    /// Whether a view point lies on the frame (not in the bars beside or above it).
+    [[nodiscard]] bool isInFrame(Vec2 viewPoint) const;
+    /// Portrait 3:4, the shape of every phone and tablet the game was drawn for.
+    static constexpr Size kFrameShape{3, 4};
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     [[nodiscard]] Size getWinSize() const { return designSize_; }
     [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
     [[nodiscard]] Size getVisibleSize() const { return designSize_; }
-    /// View pixels (origin top left) -> design units (origin bottom left).
+    /// View units (origin top left) -> design units (origin bottom left), through the frame.
     [[nodiscard]] Vec2 convertToGL(Vec2 viewPixels) const;
-    /// Design units -> view pixels.
+    /// Design units -> view units.
     [[nodiscard]] Vec2 convertToUI(Vec2 design) const;
 
     // ---- services -------------------------------------------------------------------------
@@ -86,7 +95,8 @@ public:
     void end() { ended_ = true; }
     [[nodiscard]] bool hasEnded() const { return ended_; }
 
-    /// Touch input from the window in view pixels.
+    /// Touch input from the window in view units. A touch that begins in the bars beside the
+    /// frame is ignored.
     void handleTouchBegan(int id, Vec2 viewPixels);
     void handleTouchMoved(int id, Vec2 viewPixels);
     void handleTouchEnded(int id, Vec2 viewPixels);
@@ -114,7 +124,8 @@ private:
     double totalTime_ = 0, accumulator_ = 0;
     std::uint64_t frames_ = 0;
     bool stopped_ = false, ended_ = false;
-    Size frameSize_{768, 1024};
+    Size viewSize_{768, 1024};
+    Rect frame_{0, 0, 768, 1024};
     Size designSize_{768, 1024};
 };
 

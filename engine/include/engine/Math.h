@@ -69,6 +69,10 @@ struct Rect {
     [[nodiscard]] Rect unionWith(const Rect& r) const;
 };
 
+/// The largest rectangle of `shape`'s proportions centred in `outer` (a letterbox): origin is
+/// the offset from `outer`'s corner, in `outer`'s units. Empty when either size is empty.
+[[nodiscard]] Rect fitCentred(Size outer, Size shape);
+
 /// Colour of three bytes (a tint).
 struct Color3B {
     std::uint8_t r = 255, g = 255, b = 255;

@@ -8,13 +8,20 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FPoint;
 
 namespace engine {
 
-/// The renderer on SDL2's SDL_Renderer (OpenGL driver). Each frame is drawn into a target of the
-/// design size; the app then presents it stretched to the window (exact fit) or reads it back.
+/// The renderer on SDL2's SDL_Renderer (OpenGL driver). The frame goes to one of two places:
+/// - the window (renderers made by create()): drawn straight into the window's pixels, the design
+///   area mapped by the projection onto the largest centred area of its shape (black bars round
+///   it), so only the pixels shown are drawn;
+/// - the design image (createOffscreen(), and screenshots): a target of exactly the design size,
+///   read back with readFrame().
 class SdlRenderer final : public Renderer {
 public:
+    enum class FrameDestination { Window, DesignImage };
     /// A renderer for an existing window (not owned). nullptr (one log line) on failure.
     static std::unique_ptr<SdlRenderer> create(SDL_Window* window, int designWidth = 768, int designHeight = 1024);
     /// A headless renderer with a hidden window of its own and a frame of w x h design units.
@@ -27,12 +34,19 @@ public:
     void beginFrame() override;
     void endFrame() override;
     void flush() override;
-    /// Shows the last frame in the window, stretched to its size.
+    /// Shows the last frame in the window (a design image is stretched to it).
     void present();
-    /// The frame's pixels (rows top-down, design size, premultiplied).
+    /// The frame's pixels (rows top-down, premultiplied): the design image at the design size,
+    /// or the window's frame area at its pixel size.
     [[nodiscard]] Image readFrame();
-    /// Resizes the frame target (design size changes, e.g. landscape).
+    /// The design size (e.g. landscape): the frame's vertex coordinates.
     void setDesignSize(int width, int height);
+    /// Where frames go from the next beginFrame() on.
+    void setFrameDestination(FrameDestination d);
+    [[nodiscard]] FrameDestination frameDestination() const { return destination_; }
+    /// The window's pixels the design area maps onto (origin top left); the design image's
+    /// whole area for that destination.
+    [[nodiscard]] Rect frameRectInPixels() const;
     [[nodiscard]] int frameWidth() const { return frameW_; }
     [[nodiscard]] int frameHeight() const { return frameH_; }
     /// Whether a GPU driver with custom blend modes is in use (false: software fallback).
@@ -63,14 +77,22 @@ private:
     void ensureBound();
     void setClipNow();
     void setSdlTarget(SDL_Texture* t);
-    Image readSdlTarget(SDL_Texture* tex, int w, int h);
-    float mapY(float y) const;
+    Image readSdlTarget(SDL_Texture* tex, const SDL_Rect& area);
+    void updateProjection();
+    [[nodiscard]] SDL_Texture* frameTexture() const;
+    [[nodiscard]] SDL_FPoint toTarget(Vec2 p) const;
 
     struct Level {
         Texture* target = nullptr;  // nullptr: the frame
         RefPtr<Texture> hold;
         int width = 0, height = 0;
         std::vector<Rect> clips;
+        bool sink = false;  // a target that could not be had: draws go nowhere
+    };
+    // the frame level's vertex units -> the bound target's pixels (origin top left)
+    struct Projection {
+        float sx = 1, sy = 1, ox = 0, oy = 0;
+        int x = 0, y = 0, w = 0, h = 0;  // the pixels the frame covers
     };
 
     SDL_Window* window_ = nullptr;
@@ -78,6 +100,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
+    FrameDestination destination_ = FrameDestination::DesignImage;
+    Projection projection_;
+    static SDL_Rect areaOf(const Projection& p);
     bool accelerated_ = false;
     bool warnedBlend_ = false;
     long drawCalls_ = 0;

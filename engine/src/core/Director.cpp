@@ -67,7 +67,8 @@ void Director::reset() {
     totalTime_ = accumulator_ = 0;
     frames_ = 0;
     stopped_ = ended_ = false;
-    frameSize_ = designSize_ = kDefaultSize;
+    viewSize_ = designSize_ = kDefaultSize;
+    frame_ = Rect({}, kDefaultSize);
 }
 
 // ---- scenes ------------------------------------------------------------------------------
@@ -194,12 +195,17 @@ int Director::advanceRealTime(double realSeconds) {
 
 // ---- display -----------------------------------------------------------------------------
 
-void Director::setFrameSize(Size pixels) {
-    if (pixels.width <= 0 || pixels.height <= 0) {
+void Director::setFrameSize(Size view) {
+    if (view.width <= 0 || view.height <= 0) {
         log::warn("setFrameSize: ignoring an empty frame");
         return;
     }
-    frameSize_ = pixels;
+    viewSize_ = view;
+    frame_ = fitCentred(view, kFrameShape);
+}
+
+bool Director::isInFrame(Vec2 v) const {
+    return v.x >= frame_.minX() && v.x <= frame_.maxX() && v.y >= frame_.minY() && v.y <= frame_.maxY();
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
@@ -211,14 +217,14 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 Vec2 Director::convertToGL(Vec2 v) const {
-    // exact fit: each axis stretched on its own
-    float sx = designSize_.width / frameSize_.width, sy = designSize_.height / frameSize_.height;
-    return {v.x * sx, designSize_.height - v.y * sy};
+    // exact fit of the design area onto the frame: each axis stretched on its own
+    const float sx = designSize_.width / frame_.size.width, sy = designSize_.height / frame_.size.height;
+    return {(v.x - frame_.minX()) * sx, designSize_.height - (v.y - frame_.minY()) * sy};
 }
 
 Vec2 Director::convertToUI(Vec2 d) const {
-    float sx = frameSize_.width / designSize_.width, sy = frameSize_.height / designSize_.height;
-    return {d.x * sx, (designSize_.height - d.y) * sy};
+    const float sx = frame_.size.width / designSize_.width, sy = frame_.size.height / designSize_.height;
+    return {frame_.minX() + d.x * sx, frame_.minY() + (designSize_.height - d.y) * sy};
 }
 
 // ---- services ----------------------------------------------------------------------------
@@ -232,7 +238,7 @@ void Director::drawScene(Renderer& r) {
 }
 
 void Director::handleTouchBegan(int id, Vec2 v) {
-    if (!isInTransition()) dispatcher_->dispatchTouchBegan(id, convertToGL(v), v);
+    if (!isInTransition() && isInFrame(v)) dispatcher_->dispatchTouchBegan(id, convertToGL(v), v);
 }
 void Director::handleTouchMoved(int id, Vec2 v) {
     if (!isInTransition()) dispatcher_->dispatchTouchMoved(id, convertToGL(v), v);

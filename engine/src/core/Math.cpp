@@ -42,4 +42,11 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Rect fitCentred(Size outer, Size shape) {
+    if (outer.width <= 0 || outer.height <= 0 || shape.width <= 0 || shape.height <= 0) return {};
+    const float scale = std::min(outer.width / shape.width, outer.height / shape.height);
+    const Size fit{shape.width * scale, shape.height * scale};
+    return {(outer.width - fit.width) / 2, (outer.height - fit.height) / 2, fit.width, fit.height};
+}
+
 }  // namespace engine

@@ -132,6 +132,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designW
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->destination_ = FrameDestination::Window;
     if (!r->setUp(window, false, designWidth, designHeight)) return nullptr;
     return r;
 }
@@ -189,7 +190,7 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow, int w, int h) {
     }
     setDesignSize(w, h);
     keepGraphicsDriverLoaded();
-    return frame_ != nullptr;
+    return destination_ == FrameDestination::Window || frame_ != nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -202,25 +203,85 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::setDesignSize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (frame_ && width == frameW_ && height == frameH_) return;
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!frame_) {
-        log::error(std::string("SdlRenderer: cannot create the frame target: ") + SDL_GetError());
-        return;
-    }
     frameW_ = width;
     frameH_ = height;
     levels_.clear();
     levels_.push_back(Level{nullptr, nullptr, width, height, {}});
-    setSdlTarget(frame_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    needBind_ = true;
+    if (destination_ == FrameDestination::DesignImage) {
+        if (frame_) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
+            if (w == width && h == height) return;
+            if (bound_ == frame_) setSdlTarget(nullptr);
+            SDL_DestroyTexture(frame_);
+        }
+        frame_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!frame_) {
+            log::error(std::string("SdlRenderer: cannot create the frame target: ") + SDL_GetError());
+            return;
+        }
+        setSdlTarget(frame_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    } else if (frame_) {
+        // the window needs no picture of its own
+        if (bound_ == frame_) setSdlTarget(nullptr);
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    updateProjection();
+}
+
+void SdlRenderer::setFrameDestination(FrameDestination d) {
+    if (d == destination_) return;
+    destination_ = d;
+    frameStale_ = false;
+    setDesignSize(frameW_, frameH_);
+}
+
+void SdlRenderer::updateProjection() {
+    Projection p;
+    if (destination_ == FrameDestination::DesignImage || !renderer_) {
+        p.w = frameW_;
+        p.h = frameH_;
+        projection_ = p;
+        return;
+    }
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        ow = frameW_;
+        oh = frameH_;
+    }
+    // whole pixels for the frame's edges, so the bars are clean and clips line up with them
+    const Rect fit = fitCentred({float(ow), float(oh)}, {float(frameW_), float(frameH_)});
+    const int x0 = int(std::lround(fit.minX())), y0 = int(std::lround(fit.minY()));
+    const int x1 = int(std::lround(fit.maxX())), y1 = int(std::lround(fit.maxY()));
+    p.x = x0;
+    p.y = y0;
+    p.w = std::max(1, x1 - x0);
+    p.h = std::max(1, y1 - y0);
+    p.sx = float(p.w) / float(frameW_);
+    p.sy = float(p.h) / float(frameH_);
+    p.ox = float(x0);
+    p.oy = float(y0);
+    projection_ = p;
+}
+
+Rect SdlRenderer::frameRectInPixels() const {
+    const Projection& a = projection_;
+    return {float(a.x), float(a.y), float(a.w), float(a.h)};
+}
+
+SDL_Rect SdlRenderer::areaOf(const Projection& p) { return {p.x, p.y, p.w, p.h}; }
+
+SDL_Texture* SdlRenderer::frameTexture() const {
+    return destination_ == FrameDestination::Window ? nullptr : frame_;
 }
 
 void SdlRenderer::beginFrame() {
-    if (!frame_) return;
+    if (destination_ == FrameDestination::DesignImage && !frame_) return;
     // a target left open by a faulty screen must not swallow the next frame
     if (levels_.size() > 1) {
         log::warn("SdlRenderer: a render target was left open; closing it");
@@ -229,8 +290,10 @@ void SdlRenderer::beginFrame() {
     levels_[0].clips.clear();
     drawCalls_ = 0;
     frameStale_ = false;
+    updateProjection();
     bindCurrent();
     ensureBound();
+    // the whole target, bars included (a clear ignores the clip)
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }
@@ -242,25 +305,37 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::present() {
-    if (!renderer_ || !frame_) return;
-    setSdlTarget(nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    if (destination_ == FrameDestination::Window) {
+        setSdlTarget(nullptr);
+        SDL_RenderPresent(renderer_);
+    } else {
+        if (!frame_) return;
+        setSdlTarget(nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
     // the next frame starts from black even if nobody calls beginFrame
     frameStale_ = true;
     bindCurrent();
 }
 
-Image SdlRenderer::readFrame() { return readSdlTarget(frame_, frameW_, frameH_); }
+Image SdlRenderer::readFrame() {
+    if (destination_ == FrameDestination::Window) return readSdlTarget(nullptr, areaOf(projection_));
+    return readSdlTarget(frame_, {0, 0, frameW_, frameH_});
+}
 
-float SdlRenderer::mapY(float y) const {
-    // the frame is shown as it is, so it is stored top-down; render targets keep GL's bottom-up rows
+SDL_FPoint SdlRenderer::toTarget(Vec2 p) const {
+    // render targets keep GL's bottom-up rows and their own pixels; the frame is shown as it is,
+    // so it is stored top-down, through the projection
     const Level& l = levels_.back();
-    return l.target ? y : float(l.height) - y;
+    if (l.target) return {p.x, p.y};
+    const Projection& pr = projection_;
+    return {pr.ox + p.x * pr.sx, pr.oy + (float(frameH_) - p.y) * pr.sy};
 }
 
 SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
@@ -344,7 +419,7 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
     sv.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        sv[i].position = {v.pos.x, mapY(v.pos.y)};
+        sv[i].position = toTarget(v.pos);
         sv[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         sv[i].tex_coord = {v.uv.x, v.uv.y};
     }
@@ -403,13 +478,13 @@ void SdlRenderer::ensureBound() {
     if (!needBind_ || !renderer_ || levels_.empty()) return;
     needBind_ = false;
     const Level& l = levels_.back();
-    SDL_Texture* want = l.target ? gpuTexture(l.target) : (l.width > 0 ? frame_ : bound_);
+    SDL_Texture* want = l.sink ? bound_ : l.target ? gpuTexture(l.target) : frameTexture();
     if (want != bound_ || SDL_GetRenderTarget(renderer_) != want) {
         SDL_SetRenderTarget(renderer_, want);
         bound_ = want;
     }
     needBind_ = false;
-    if (frameStale_ && !l.target && want == frame_) {
+    if (frameStale_ && !l.target && !l.sink) {
         frameStale_ = false;
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -421,20 +496,34 @@ void SdlRenderer::ensureBound() {
 void SdlRenderer::setClipNow() {
     if (!renderer_ || levels_.empty()) return;
     const Level& l = levels_.back();
+    // in the window, nothing may spill from the frame into the bars
+    const bool inWindow = !l.target && !l.sink && destination_ == FrameDestination::Window;
     if (l.clips.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Rect area = areaOf(projection_);
+        SDL_RenderSetClipRect(renderer_, inWindow ? &area : nullptr);
         return;
     }
     const Rect& c = l.clips.back();
     if (c.empty()) return;  // drawTriangles skips everything
-    const int x0 = int(std::floor(c.minX() + 0.5f)), x1 = int(std::floor(c.maxX() + 0.5f));
-    int y0, y1;
+    int x0, x1, y0, y1;
     if (l.target) {
+        x0 = int(std::floor(c.minX() + 0.5f));
+        x1 = int(std::floor(c.maxX() + 0.5f));
         y0 = int(std::floor(c.minY() + 0.5f));
         y1 = int(std::floor(c.maxY() + 0.5f));
     } else {
-        y0 = int(std::floor(float(l.height) - c.maxY() + 0.5f));
-        y1 = int(std::floor(float(l.height) - c.minY() + 0.5f));
+        const SDL_FPoint lo = toTarget({c.minX(), c.maxY()}), hi = toTarget({c.maxX(), c.minY()});
+        x0 = int(std::floor(lo.x + 0.5f));
+        x1 = int(std::floor(hi.x + 0.5f));
+        y0 = int(std::floor(lo.y + 0.5f));
+        y1 = int(std::floor(hi.y + 0.5f));
+    }
+    if (inWindow) {
+        const SDL_Rect a = areaOf(projection_);
+        x0 = std::max(x0, a.x);
+        y0 = std::max(y0, a.y);
+        x1 = std::min(x1, a.x + a.w);
+        y1 = std::min(y1, a.y + a.h);
     }
     SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &r);
@@ -448,11 +537,11 @@ void SdlRenderer::bindCurrent() {
 void SdlRenderer::beginTarget(Texture* target) {
     if (!target || !renderer_) {
         // keep begin/end balanced even for a bad target: draw into nothing
-        levels_.push_back(Level{nullptr, nullptr, 0, 0, {Rect()}});
+        levels_.push_back(Level{nullptr, nullptr, 0, 0, {Rect()}, true});
         return;
     }
     if (!gpuTexture(target)) {
-        levels_.push_back(Level{nullptr, nullptr, 0, 0, {Rect()}});
+        levels_.push_back(Level{nullptr, nullptr, 0, 0, {Rect()}, true});
         return;
     }
     levels_.push_back(Level{target, target, target->width(), target->height(), {}});
@@ -462,7 +551,7 @@ void SdlRenderer::beginTarget(Texture* target) {
 void SdlRenderer::clearTarget(Color4F c) {
     if (!renderer_) return;
     const Level& l = levels_.back();
-    if (!l.target && l.width == 0) return;  // a failed target
+    if (l.sink) return;  // a failed target
     ensureBound();
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     const float a = std::clamp(c.a, 0.f, 1.f);
@@ -491,16 +580,18 @@ Rect SdlRenderer::currentTargetRect() const {
     return visible;
 }
 
-Image SdlRenderer::readSdlTarget(SDL_Texture* tex, int w, int h) {
+Image SdlRenderer::readSdlTarget(SDL_Texture* tex, const SDL_Rect& area) {
     Image img;
-    if (!renderer_ || !tex || w <= 0 || h <= 0) return img;
+    const int w = area.w, h = area.h;
+    if (!renderer_ || w <= 0 || h <= 0) return img;
+    if (!tex && destination_ != FrameDestination::Window) return img;
     img.width = w;
     img.height = h;
     img.premultiplied = true;
     img.rgba.assign(std::size_t(w) * std::size_t(h) * 4, 0);
     setSdlTarget(tex);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_RenderReadPixels(renderer_, nullptr, kFormat, img.rgba.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &area, kFormat, img.rgba.data(), w * 4) != 0) {
         log::warn(std::string("SdlRenderer: cannot read pixels back: ") + SDL_GetError());
         std::fill(img.rgba.begin(), img.rgba.end(), 0);
     }
@@ -516,7 +607,7 @@ Image SdlRenderer::readTarget(Texture* target) {
     }
     SDL_Texture* tex = gpuTexture(target);
     if (!tex) return NullRenderer().readTarget(target);
-    Image img = readSdlTarget(tex, target->width(), target->height());
+    Image img = readSdlTarget(tex, {0, 0, target->width(), target->height()});
     // targets keep GL's bottom-up rows; hand them out top-down
     img.flipVertically();
     return img;

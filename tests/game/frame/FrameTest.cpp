@@ -19,7 +19,8 @@ TEST_F(LauncherTest, StartUpSetsDisplayFilesSettingsAndMusicThenShowsTheMainScre
         Size frame;
         Size design;
     };
-    for (const Case c : {Case{{600, 800}, {768, 1024}}, Case{{1280, 720}, {1024, 768}}, Case{{700, 700}, {768, 1024}}}) {
+    // the frame is letterboxed to portrait whatever the window's shape
+    for (const Case c : {Case{{600, 800}, {768, 1024}}, Case{{1280, 720}, {768, 1024}}, Case{{700, 700}, {768, 1024}}}) {
         Director::instance().reset();
         Director::instance().setFrameSize(c.frame);
         auto app = createGameApplication();
