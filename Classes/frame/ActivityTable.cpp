@@ -3,6 +3,7 @@
 #include "frame/Globals.h"
 
 // Each activity's header goes here as it is built.
+#include "games/ConnectDots.h"
 #include "learning/ABCDSequence.h"
 #include "learning/Abc_View.h"
 #include "learning/CountObject.h"
@@ -28,6 +29,7 @@ SceneFactory factoryFor(int number) {
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
         case 19: return &CountObject::createScene;
+        case 20: return &ConnectDots::createScene;
         case 21: return &MachingAbcd::createScene;
         case 22: return &DisplatyTable::createScene;
         case 23: case 24: case 25: case 26: return &Math_View::createScene;
