@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -190,4 +191,65 @@ TEST_F(ParticleTest, ParticlesDoNotDrawFromTheGameRandomSource) {
     advance(0.3);
     ASSERT_GT(ps->getParticleCount(), 0);
     EXPECT_EQ(random::next(), expected) << "a burst must not shift the game's own draws";
+}
+
+TEST_F(ParticleTest, NumbersOutOfRangeAreClampedBeforeTheyAreUsed) {
+    // each would overflow an int, or make the effect endless or invisible, as it stands
+    write("wild.plist", plist({{"maxParticles", "1e12"}, {"emitterType", "1e20"}, {"duration", "-1e30"},
+                               {"particleLifespan", "1e38"}, {"startParticleSize", "-5"},
+                               {"finishParticleSize", "1e30"}, {"blendFuncSource", "1e15"},
+                               {"blendFuncDestination", "-1e15"}, {"speed", "nan"}, {"gravityy", "1e39"},
+                               {"startColorRed", "7"}, {"textureFileName", "s:dot.png"}}));
+    auto ps = running("wild.plist");
+    const ParticleDescription& d = ps->description();
+    EXPECT_EQ(d.maxParticles, ParticleDescription::kMaxParticles);
+    EXPECT_EQ(d.emitterType, 1);
+    EXPECT_EQ(d.duration, -1.0f);
+    EXPECT_EQ(d.lifespan, 3600.0f);
+    EXPECT_EQ(d.startSize, 0.0f);
+    EXPECT_EQ(d.finishSize, 4096.0f);
+    EXPECT_EQ(d.blend, BlendFunc::ALPHA_PREMULTIPLIED) << "unknown blend constants fall back";
+    EXPECT_EQ(d.speed, 0.0f) << "not a number: the default";
+    EXPECT_EQ(d.gravity.y, 0.0f) << "beyond a float: the default";
+    EXPECT_EQ(d.startColor.r, 1.0f);
+    advance(0.5);
+    EXPECT_LE(ps->getParticleCount(), ParticleDescription::kMaxParticles);
+}
+
+TEST_F(ParticleTest, APictureNamedOutsideTheGameFoldersIsRefused) {
+    // a picture that exists, named by an absolute path and by a climb out of the search path
+    ASSERT_TRUE(Image::filled(4, 4, Color4B::WHITE).savePng(writableDir() + "outside.png"));
+    const std::string sub = writableDir() + "inner/";
+    std::filesystem::create_directories(sub);
+    FileUtils::instance().setSearchPaths({sub});
+    for (const std::string& name : {writableDir() + "outside.png", std::string("../outside.png"),
+                                    std::string("images/../../outside.png")}) {
+        std::ofstream(sub + "escape.plist") << plist({{"maxParticles", "5"}, {"textureFileName", "s:" + name}});
+        TextureCache::instance().removeAllTextures();
+        const std::size_t before = logLines().size();
+        auto ps = ParticleSystem::create("escape.plist");
+        EXPECT_EQ(ps->getTexture(), nullptr) << name;
+        const auto lines = logLines();
+        ASSERT_GT(lines.size(), before) << name;
+        EXPECT_NE(lines[before].find("refusing the file name '" + name + "'"), std::string::npos) << lines[before];
+    }
+    EXPECT_FALSE(FileUtils::staysInside(""));
+    EXPECT_TRUE(FileUtils::staysInside("images/star.png"));
+    EXPECT_TRUE(FileUtils::staysInside("a..b.png")) << "two dots inside a name are no climb";
+}
+
+TEST_F(ParticleTest, EmbeddedDataThatWillNotDecodeIsTriedOnce) {
+    auto entries = burst();
+    entries.back() = {"textureFileName", "s:not-shipped.png"};
+    entries.push_back({"textureImageData", "s:" + gzipBase64({1, 2, 3, 4, 5, 6, 7, 8})});
+    write("junk.plist", plist(entries));
+    const std::size_t before = logLines().size();
+    EXPECT_EQ(ParticleSystem::create("junk.plist")->getTexture(), nullptr);
+    const std::size_t afterFirst = logLines().size();
+    EXPECT_GT(afterFirst, before);
+    EXPECT_EQ(ParticleSystem::create("junk.plist")->getTexture(), nullptr);
+    const auto lines = logLines();
+    for (std::size_t i = afterFirst; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find("cannot decode"), std::string::npos) << "decoded again: " << lines[i];
+    }
 }

@@ -28,6 +28,12 @@ public:
     /// Full path of a file by name, or "" when nowhere. Absolute paths are taken as they are.
     [[nodiscard]] std::string fullPathFor(const std::string& name) const;
     [[nodiscard]] bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+    /// Full path of a file whose name came out of a data file (a particle's picture, a font):
+    /// looked up only inside the search paths and asset roots. An absolute name, or one with a
+    /// ".." part, is refused with one log line naming `from`, and gives "".
+    [[nodiscard]] std::string fullPathForDataName(const std::string& name, const std::string& from) const;
+    /// Whether a name stays inside the folder it is looked up in (relative, no ".." part).
+    [[nodiscard]] static bool staysInside(const std::string& name);
     /// The file's bytes, or nullopt (and one log line) when it cannot be read.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> readBytes(const std::string& name) const;
     [[nodiscard]] std::optional<std::string> readText(const std::string& name) const;

@@ -10,7 +10,11 @@
 namespace engine {
 
 /// The contents of a particle-designer ".plist" description.
+/// Numbers read from a file are clamped to ranges a particle effect can use (at most
+/// kMaxParticles particles, lifespans and durations up to an hour, sizes up to 4096, colours in
+/// -1..1, everything else within ±100000); a value that is not a finite number keeps its default.
 struct ParticleDescription {
+    static constexpr int kMaxParticles = 10000;
     int maxParticles = 0;
     float duration = -1;          ///< seconds; -1: emits forever
     int emitterType = 0;          ///< 0 gravity, 1 radius

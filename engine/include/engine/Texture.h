@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ struct Image {
     [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
     /// The pixel at (x, y), y counted from the top.
     [[nodiscard]] Color4B pixel(int x, int y) const;
+    /// The largest picture the loaders decode: at most kMaxSide pixels each way and kMaxPixels
+    /// in all (64 MiB of RGBA). A file that claims more is refused before anything is allocated.
+    static constexpr int kMaxSide = 8192;
+    static constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
     /// Decodes a PNG/JPEG file by full path; an empty image (and one log line) on failure.
     static Image load(const std::string& fullPath);
     /// Writes a PNG with alpha: encoded in memory, then written atomically (temporary file,
@@ -100,7 +106,8 @@ class TextureCache {
 public:
     static TextureCache& instance();
     /// The texture for a file name (found through FileUtils), or nullptr (one log line) when the
-    /// file is missing or broken.
+    /// file is missing or broken. A file that failed to decode is remembered: asking again gives
+    /// nullptr without another try or log line until the file changes.
     RefPtr<Texture> addImage(const std::string& fileName);
     /// Registers a made texture under a key (replacing any texture of that key).
     void addTexture(const std::string& key, Texture* texture);
@@ -108,10 +115,22 @@ public:
     [[nodiscard]] RefPtr<Texture> getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
+    /// Pictures made from data in memory (not a file) note a failed decode under their key.
+    void noteFailure(const std::string& key) { failedKeys_.insert(key); }
+    [[nodiscard]] bool hasFailed(const std::string& key) const { return failedKeys_.count(key) > 0; }
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
 
 private:
+    // what a file was when it failed to decode: the same file is not tried again
+    struct FileStamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified{};
+        bool operator==(const FileStamp&) const = default;
+        static FileStamp of(const std::string& path);
+    };
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<std::string, FileStamp> failed_;  // by full path
+    std::set<std::string> failedKeys_;
 };
 
 }  // namespace engine

@@ -102,6 +102,23 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
     return {};
 }
 
+bool FileUtils::staysInside(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForDataName(const std::string& name, const std::string& from) const {
+    if (name.empty()) return {};
+    if (!staysInside(name)) {
+        log::warn("refusing the file name '" + name + "' in " + from + ": data files may only name files in the game's own folders");
+        return {};
+    }
+    return fullPathFor(name);
+}
+
 std::optional<std::vector<std::uint8_t>> FileUtils::readBytes(const std::string& name) const {
     std::string path = fullPathFor(name);
     if (path.empty()) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -130,58 +131,68 @@ bool ParticleDescription::parse(const std::string& xml) {
     }
     if (values.empty()) return false;
 
-    auto num = [&](const char* key, float def) {
+    // every number is brought into a range that makes sense for a particle effect before it is
+    // used or converted: a file that says 1e12 particles gets the most we ever draw
+    auto num = [&](const char* key, float def, float lo, float hi) {
         auto it = values.find(key);
         if (it == values.end()) return def;
         char* end = nullptr;
         const float f = std::strtof(it->second.c_str(), &end);
-        return (end && end != it->second.c_str() && std::isfinite(f)) ? f : def;
+        if (!end || end == it->second.c_str() || !std::isfinite(f)) return def;
+        return std::clamp(f, lo, hi);
     };
     auto str = [&](const char* key) {
         auto it = values.find(key);
         return it == values.end() ? std::string() : it->second;
     };
+    constexpr float kFar = 1e5f;        // points, speeds, accelerations, degrees
+    constexpr float kLongest = 3600;    // seconds
+    constexpr float kLargest = 4096;    // particle sizes in points
 
-    maxParticles = std::max(0, int(num("maxParticles", 0)));
-    duration = num("duration", -1);
-    emitterType = int(num("emitterType", 0));
-    angle = num("angle", 90);
-    angleVariance = num("angleVariance", 0);
-    speed = num("speed", 0);
-    speedVariance = num("speedVariance", 0);
-    lifespan = num("particleLifespan", 1);
-    lifespanVariance = num("particleLifespanVariance", 0);
-    gravity = {num("gravityx", 0), num("gravityy", 0)};
-    sourcePositionVariance = {num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0)};
-    radialAcceleration = num("radialAcceleration", 0);
-    radialAccelVariance = num("radialAccelVariance", 0);
-    tangentialAcceleration = num("tangentialAcceleration", 0);
-    tangentialAccelVariance = num("tangentialAccelVariance", 0);
-    startSize = num("startParticleSize", 10);
-    startSizeVariance = num("startParticleSizeVariance", 0);
-    finishSize = num("finishParticleSize", -1);
-    finishSizeVariance = num("finishParticleSizeVariance", 0);
-    rotationStart = num("rotationStart", 0);
-    rotationStartVariance = num("rotationStartVariance", 0);
-    rotationEnd = num("rotationEnd", 0);
-    rotationEndVariance = num("rotationEndVariance", 0);
+    maxParticles = int(num("maxParticles", 0, 0, float(kMaxParticles)));
+    duration = num("duration", -1, -1, kLongest);
+    if (duration < 0) duration = -1;
+    emitterType = int(num("emitterType", 0, 0, 1));
+    angle = num("angle", 90, -kFar, kFar);
+    angleVariance = num("angleVariance", 0, -kFar, kFar);
+    speed = num("speed", 0, -kFar, kFar);
+    speedVariance = num("speedVariance", 0, -kFar, kFar);
+    lifespan = num("particleLifespan", 1, 0, kLongest);
+    lifespanVariance = num("particleLifespanVariance", 0, -kLongest, kLongest);
+    gravity = {num("gravityx", 0, -kFar, kFar), num("gravityy", 0, -kFar, kFar)};
+    sourcePositionVariance = {num("sourcePositionVariancex", 0, -kFar, kFar),
+                              num("sourcePositionVariancey", 0, -kFar, kFar)};
+    radialAcceleration = num("radialAcceleration", 0, -kFar, kFar);
+    radialAccelVariance = num("radialAccelVariance", 0, -kFar, kFar);
+    tangentialAcceleration = num("tangentialAcceleration", 0, -kFar, kFar);
+    tangentialAccelVariance = num("tangentialAccelVariance", 0, -kFar, kFar);
+    startSize = num("startParticleSize", 10, 0, kLargest);
+    startSizeVariance = num("startParticleSizeVariance", 0, -kLargest, kLargest);
+    finishSize = num("finishParticleSize", -1, -1, kLargest);
+    if (finishSize < 0) finishSize = -1;  // -1: the particle keeps its start size
+    finishSizeVariance = num("finishParticleSizeVariance", 0, -kLargest, kLargest);
+    rotationStart = num("rotationStart", 0, -kFar, kFar);
+    rotationStartVariance = num("rotationStartVariance", 0, -kFar, kFar);
+    rotationEnd = num("rotationEnd", 0, -kFar, kFar);
+    rotationEndVariance = num("rotationEndVariance", 0, -kFar, kFar);
     auto colour = [&](const char* prefix, Color4F def) {
         const std::string p = prefix;
-        return Color4F{num((p + "Red").c_str(), def.r), num((p + "Green").c_str(), def.g),
-                       num((p + "Blue").c_str(), def.b), num((p + "Alpha").c_str(), def.a)};
+        return Color4F{num((p + "Red").c_str(), def.r, -1, 1), num((p + "Green").c_str(), def.g, -1, 1),
+                       num((p + "Blue").c_str(), def.b, -1, 1), num((p + "Alpha").c_str(), def.a, -1, 1)};
     };
     startColor = colour("startColor", {1, 1, 1, 1});
     startColorVariance = colour("startColorVariance", {0, 0, 0, 0});
     finishColor = colour("finishColor", {1, 1, 1, 0});
     finishColorVariance = colour("finishColorVariance", {0, 0, 0, 0});
-    maxRadius = num("maxRadius", 0);
-    maxRadiusVariance = num("maxRadiusVariance", 0);
-    minRadius = num("minRadius", 0);
-    minRadiusVariance = num("minRadiusVariance", 0);
-    rotatePerSecond = num("rotatePerSecond", 0);
-    rotatePerSecondVariance = num("rotatePerSecondVariance", 0);
-    blend.src = factorFromGl(int(num("blendFuncSource", 0x302)), BlendFactor::SrcAlpha);
-    blend.dst = factorFromGl(int(num("blendFuncDestination", 0x303)), BlendFactor::OneMinusSrcAlpha);
+    maxRadius = num("maxRadius", 0, -kFar, kFar);
+    maxRadiusVariance = num("maxRadiusVariance", 0, -kFar, kFar);
+    minRadius = num("minRadius", 0, -kFar, kFar);
+    minRadiusVariance = num("minRadiusVariance", 0, -kFar, kFar);
+    rotatePerSecond = num("rotatePerSecond", 0, -kFar, kFar);
+    rotatePerSecondVariance = num("rotatePerSecondVariance", 0, -kFar, kFar);
+    // GL blend constants are small whole numbers; anything else falls back to the default
+    blend.src = factorFromGl(int(num("blendFuncSource", 0x302, -1, 0xFFFF)), BlendFactor::SrcAlpha);
+    blend.dst = factorFromGl(int(num("blendFuncDestination", 0x303, -1, 0xFFFF)), BlendFactor::OneMinusSrcAlpha);
     // our textures are premultiplied: the straight-alpha default becomes its premultiplied twin
     if (blend == BlendFunc::ALPHA_NON_PREMULTIPLIED) blend = BlendFunc::ALPHA_PREMULTIPLIED;
     textureFileName = str("textureFileName");
@@ -200,17 +211,19 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     ps->plistFile_ = plistFile;
     const auto& d = ps->desc_;
     // the picture: the named file if it exists, else the data embedded in the description
-    if (!d.textureFileName.empty() && FileUtils::instance().exists(d.textureFileName)) {
-        ps->texture_ = TextureCache::instance().addImage(d.textureFileName);
-    }
+    const std::string picture = FileUtils::instance().fullPathForDataName(d.textureFileName, plistFile);
+    if (!picture.empty()) ps->texture_ = TextureCache::instance().addImage(d.textureFileName);
     if (!ps->texture_ && !d.textureImageData.empty()) {
         const std::string key = plistFile + "#" + d.textureFileName;
         ps->texture_ = TextureCache::instance().getTextureForKey(key);
-        if (!ps->texture_) {
+        // embedded data that would not decode is not decoded (and logged) again for every burst
+        if (!ps->texture_ && !TextureCache::instance().hasFailed(key)) {
             Image img = Image::decode(inflateAny(base64Decode(d.textureImageData)), plistFile);
             if (!img.empty()) {
                 ps->texture_ = Texture::create(std::move(img), key);
                 TextureCache::instance().addTexture(key, ps->texture_.get());
+            } else {
+                TextureCache::instance().noteFailure(key);
             }
         }
     }

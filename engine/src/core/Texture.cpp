@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <filesystem>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -116,8 +118,16 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
         log::warn("image not found: " + fileName);
         return nullptr;
     }
+    // a file that would not decode is not tried (and logged) again on every use, only once it
+    // has changed
+    const FileStamp stamp = FileStamp::of(full);
+    if (auto it = failed_.find(full); it != failed_.end() && it->second == stamp) return nullptr;
     Image img = Image::load(full);
-    if (img.empty()) return nullptr;  // Image::load has logged
+    if (img.empty()) {
+        failed_[full] = stamp;  // Image::load has logged
+        return nullptr;
+    }
+    failed_.erase(full);
     RefPtr<Texture> tex = Texture::create(std::move(img), fileName);
     textures_[fileName] = tex;
     return tex;
@@ -149,6 +159,19 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    failed_.clear();
+    failedKeys_.clear();
+}
+
+TextureCache::FileStamp TextureCache::FileStamp::of(const std::string& path) {
+    FileStamp st;
+    std::error_code ec;
+    st.size = std::filesystem::file_size(path, ec);
+    if (ec) st.size = 0;
+    st.modified = std::filesystem::last_write_time(path, ec);
+    return st;
+}
 
 }  // namespace engine

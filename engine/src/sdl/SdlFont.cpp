@@ -61,7 +61,7 @@ bool ttfReady() {
 std::string resolvePath(const std::string& fontFile) {
     static std::map<std::string, std::string> resolved;
     if (auto it = resolved.find(fontFile); it != resolved.end()) return it->second;
-    std::string path = fontFile.empty() ? std::string() : FileUtils::instance().fullPathFor(fontFile);
+    std::string path = FileUtils::instance().fullPathForDataName(fontFile, "a label");
     if (path.empty()) {
         std::string fallback;
         std::error_code ec;

@@ -2,7 +2,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -15,15 +19,77 @@
 namespace engine {
 namespace {
 
+std::uint32_t bigEndian(const std::uint8_t* p, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The pixel size a PNG or JPEG header claims, read before anything is decoded (nullopt: not one
+// of those two, or a header too short to say).
+std::optional<std::pair<std::uint32_t, std::uint32_t>> claimedSize(const std::uint8_t* b, std::size_t n) {
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::equal(kPng, kPng + 8, b) && std::equal(b + 12, b + 16, "IHDR")) {
+        return std::pair{bigEndian(b + 16, 4), bigEndian(b + 20, 4)};
+    }
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        // walk the segments to the frame header (SOF0 to SOF15, less DHT, JPG and DAC)
+        std::size_t i = 2;
+        while (i + 4 <= n) {
+            if (b[i] != 0xFF) return std::nullopt;
+            const std::uint8_t marker = b[i + 1];
+            if (marker == 0xFF) {
+                ++i;  // fill byte
+                continue;
+            }
+            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+                i += 2;
+                continue;
+            }
+            const std::size_t length = bigEndian(b + i + 2, 2);
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (i + 9 > n) return std::nullopt;
+                return std::pair{bigEndian(b + i + 7, 2), bigEndian(b + i + 5, 2)};
+            }
+            if (marker == 0xD9 || marker == 0xDA || length < 2) return std::nullopt;
+            i += 2 + length;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a picture of that size may be decoded; one log line naming `what` when not.
+bool sizeAllowed(std::uint64_t w, std::uint64_t h, const std::string& what) {
+    if (w <= std::uint64_t(Image::kMaxSide) && h <= std::uint64_t(Image::kMaxSide) && w * h <= Image::kMaxPixels) {
+        return true;
+    }
+    log::warn("refusing image " + what + ": " + std::to_string(w) + " x " + std::to_string(h) +
+              " pixels is more than a picture may have (" + std::to_string(Image::kMaxSide) + " a side, " +
+              std::to_string(Image::kMaxPixels) + " in all)");
+    return false;
+}
+
 // Converts any surface to RGBA bytes in memory order R, G, B, A, rows top-down.
-Image fromSurface(SDL_Surface* src) {
+Image fromSurface(SDL_Surface* src, const std::string& what) {
     Image img;
-    if (!src) return img;
+    if (!src || !sizeAllowed(std::uint64_t(std::max(src->w, 0)), std::uint64_t(std::max(src->h, 0)), what)) {
+        return img;
+    }
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!conv) return img;
+    if (!conv) {
+        log::warn("cannot decode image " + what + ": " + SDL_GetError());
+        return img;
+    }
+    try {
+        img.rgba.resize(std::size_t(conv->w) * std::size_t(conv->h) * 4);
+    } catch (const std::bad_alloc&) {
+        SDL_FreeSurface(conv);
+        log::warn("cannot decode image " + what + ": out of memory");
+        return {};
+    }
     img.width = conv->w;
     img.height = conv->h;
-    img.rgba.resize(std::size_t(conv->w) * std::size_t(conv->h) * 4);
     SDL_LockSurface(conv);
     const auto* pixels = static_cast<const std::uint8_t*>(conv->pixels);
     for (int y = 0; y < conv->h; ++y) {
@@ -46,16 +112,19 @@ void initImageLib() {
 }  // namespace
 
 Image Image::load(const std::string& fullPath) {
-    initImageLib();
-    SDL_Surface* s = IMG_Load(fullPath.c_str());
-    if (!s) {
-        log::warn("cannot decode image " + fullPath + ": " + IMG_GetError());
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::ifstream in(fullPath, std::ios::binary);
+        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in || in.bad()) {
+            log::warn("cannot read image " + fullPath);
+            return {};
+        }
+    } catch (const std::bad_alloc&) {
+        log::warn("cannot read image " + fullPath + ": out of memory");
         return {};
     }
-    Image img = fromSurface(s);
-    SDL_FreeSurface(s);
-    if (img.empty()) log::warn("cannot decode image " + fullPath);
-    return img;
+    return decode(bytes, fullPath);
 }
 
 Image Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
@@ -64,13 +133,22 @@ Image Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& w
         log::warn("cannot decode image " + what + ": no data");
         return {};
     }
+    // a small file can claim a huge picture: its size is checked before anything is allocated
+    if (auto claimed = claimedSize(bytes.data(), bytes.size());
+        claimed && !sizeAllowed(claimed->first, claimed->second, what)) {
+        return {};
+    }
+    if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) {
+        log::warn("cannot decode image " + what + ": the file is too large");
+        return {};
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!s) {
         log::warn("cannot decode image " + what + ": " + IMG_GetError());
         return {};
     }
-    Image img = fromSurface(s);
+    Image img = fromSurface(s, what);
     SDL_FreeSurface(s);
     return img;
 }
