@@ -14,6 +14,7 @@
 #include "learning/Number_View.h"
 #include "music/Rhyme.h"
 #include "pretend/BabyPhone.h"
+#include "painting/Color_book.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using SceneFactory = engine::RefPtr<engine::Scene> (*)();
 SceneFactory factoryFor(int number) {
     switch (number) {
         case 1: return &BabyPhone::createScene;
+        case 4: return &Color_book::createScene;
         case 6: return &Rhyme::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;

@@ -1,0 +1,297 @@
+#include "painting/Color_book.h"
+
+#include "common/CommonBackdrop.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kNextAt{699.98f, 509.0f};
+constexpr Vec2 kPreviousAt{67.52f, 510.5f};
+constexpr Vec2 kDeleteAt{69.02f, 627.31f};
+constexpr Vec2 kEraserAt{67.52f, 736.63f};
+constexpr Vec2 kUndoAt{68.52f, 845.45f};
+constexpr Vec2 kPanelAt{384.5f, 247.95f};
+constexpr Vec2 kPlateAt{384.5f, 238.95f};
+constexpr Vec2 kStripCorner{215.29f, 220.44f};
+constexpr Size kStripWindow{330, 85};
+constexpr Size kStripInner{1464, 85};
+constexpr Vec2 kPictureAt{382.5f, 596.36f};
+constexpr Vec2 kFrameAt{382.5f, 540.95f};
+constexpr float kParkedX = 1200;
+constexpr float kParkedFrameY = 540.45f;
+constexpr float kPagePressScale = 0.5f;
+constexpr float kButtonPressScale = 0.8f;
+constexpr int kLastPage = 10;
+
+std::string pageFile(int page, const char* part) { return "page" + std::to_string(page) + part + ".png"; }
+
+}  // namespace
+
+const std::array<Color3B, 22> Color_book::kColours{{
+    {0, 0, 0},       {45, 197, 45},   {143, 255, 3},  {255, 142, 45}, {255, 197, 2},  {255, 0, 1},
+    {142, 45, 91},   {255, 0, 91},    {141, 1, 142},  {46, 84, 34},   {211, 161, 78}, {135, 89, 167},
+    {194, 59, 83},   {59, 28, 60},    {249, 129, 48}, {142, 143, 255}, {91, 91, 197}, {0, 41, 142},
+    {23, 174, 245},  {91, 142, 142},  {0, 45, 45},    {255, 255, 255},
+}};
+
+// the brush is 38 across: paint reaches 19 beyond the area, and nowhere else
+const Rect Color_book::kSnapshotRegion{140, 240, 488, 610};
+
+RefPtr<Scene> Color_book::createScene() { return makeScreenScene<Color_book>(); }
+
+bool Color_book::init() {
+    if (!initActivity()) return false;
+    backdrop_ = addCommonBackdrop(this);
+    addPhoneBoard(this, "pinkscreen.png", 0);
+
+    pager_.build(this, kNextAt, kPreviousAt, kTurnedDim, kPagePressScale);
+    auto side = [this](const char* file, Vec2 at) {
+        auto s = Sprite::create(file);
+        s->setPosition(at);
+        addChild(s.get(), 0);
+        return s.get();
+    };
+    delete_ = side("deletebtn.png", kDeleteAt);
+    eraser_ = side("eraserbtn.png", kEraserAt);
+    undo_ = side("undobtn.png", kUndoAt);
+    auto ring = Sprite::create("Color_tool_mark.png");
+    ring->setPosition(eraser_->getContentSize().width / 2, eraser_->getContentSize().height / 2);
+    ring->setVisible(false);
+    eraser_->addChild(ring.get(), -1);
+    eraserMark_ = ring.get();
+
+    auto panel = Sprite::create("colopanelpart1.png");
+    panel->setPosition(kPanelAt);
+    addChild(panel.get(), 3);
+    auto plate = Sprite::create("colopanelpart2.png");
+    plate->setPosition(kPlateAt);
+    addChild(plate.get(), 3);
+
+    buildStrip();
+    buildPages();
+
+    // the paint: over the white paper (z 0, added before), under the frame and the outlines
+    auto canvas = RenderTexture::create(768, 1024);
+    canvas->setPosition(384, 512);
+    addChild(canvas.get(), 0);
+    canvas_ = canvas.get();
+
+    paintBrush_ = Sprite::create("Color_Brush_Size_1.png");
+    eraseBrush_ = Sprite::create("Color_Brush_Size_1.png");
+    eraseBrush_->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+    rendererCanErase("Color_book");
+
+    page_ = 1;
+    setImg();
+    previousButton()->setOpacity(kStartDim);
+    undo_->setOpacity(kUndoAfterTurn);
+    colour_ = kStartColour;
+    setTool(Tool::Draw);
+
+    registerListeners();
+    return true;
+}
+
+void Color_book::buildStrip() {
+    auto strip = ScrollView::create();
+    strip->setDirection(ScrollDirection::Horizontal);
+    strip->setViewSize(kStripWindow);
+    strip->setClippingEnabled(true);
+    strip->setScrollBarEnabled(false);
+    strip->setLayoutType(ScrollLayout::Horizontal);
+    strip->setInnerContainerSize(kStripInner);
+    strip->setPosition(kStripCorner);
+    addChild(strip.get(), 5);
+    strip_ = strip.get();
+
+    for (int k = 1; k <= 22; ++k) {
+        auto pencil = Button::create("pencilpart2.png");
+        pencil->setZoomScale(0);
+        pencil->setPressedActionEnabled(false);
+        pencil->setTag(kPencilTagBase + k);
+        pencil->addTouchEventListener([this](Node* sender, TouchEventType type) { Select(sender, type); });
+        auto tip = Sprite::create("pencilpart1.png");
+        const Size s = pencil->getContentSize();
+        tip->setPosition(s.width / 2, s.height / 2);
+        tip->setColor(kColours[std::size_t(k - 1)]);
+        pencil->addChild(tip.get(), 0);
+        strip->addChild(pencil.get(), 0);
+        pencils_.push_back(pencil.get());
+    }
+    pencilMark_ = Sprite::create("Color_pick_mark.png");
+}
+
+void Color_book::buildPages() {
+    // thirty sprites parked off screen; a page's pictures are decoded when it is first shown
+    for (int p = 1; p <= kLastPage; ++p) {
+        Page& page = pages_[std::size_t(p - 1)];
+        auto lineArt = Sprite::create();
+        lineArt->setPosition(kParkedX, kPictureAt.y);
+        addChild(lineArt.get(), 3);
+        auto frame = Sprite::create();
+        frame->setPosition(kParkedX, kParkedFrameY);
+        addChild(frame.get(), 2);
+        auto paper = Sprite::create();
+        paper->setPosition(kParkedX, kPictureAt.y);
+        addChild(paper.get(), 0);
+        page = {lineArt.get(), frame.get(), paper.get(), false};
+    }
+}
+
+void Color_book::setImg() {
+    Page& page = pages_[std::size_t(page_ - 1)];
+    if (!page.loaded) {
+        page.lineArt->setTexture(pageFile(page_, "stroke"));
+        page.frame->setTexture(pageFile(page_, "bg"));
+        page.paper->setTexture(pageFile(page_, "whitepart"));
+        page.loaded = true;
+    }
+    page.lineArt->setPosition(kPictureAt);
+    page.paper->setPosition(kPictureAt);
+    page.frame->setPosition(kFrameAt);
+    for (Sprite* s : {page.lineArt, page.frame, page.paper}) s->setScale(1);
+}
+
+void Color_book::hidePage() {
+    const Page& page = pages_[std::size_t(page_ - 1)];
+    for (Sprite* s : {page.lineArt, page.frame, page.paper}) s->setScale(0);
+}
+
+void Color_book::pulse(Node* button, float scale) const {
+    button->runAction(Sequence::create({ScaleTo::create(0.2f, scale), ScaleTo::create(0.2f, 1.0f)}));
+}
+
+void Color_book::setTool(Tool t) {
+    tool_ = t;
+    eraserMark_->setVisible(t == Tool::Erase);
+    markCurrentPencil();
+}
+
+void Color_book::markCurrentPencil() {
+    pencilMark_->removeFromParent();
+    if (tool_ != Tool::Draw) return;
+    Button* pencil = pencils_[std::size_t(colour_ - 1)];
+    const Size s = pencil->getContentSize();
+    pencilMark_->setPosition(s.width / 2, s.height / 2);
+    pencil->addChild(pencilMark_.get(), -1);
+}
+
+void Color_book::Select(Node* sender, TouchEventType type) {
+    if (type != TouchEventType::Ended || !sender) return;
+    audio().playEffect("Tap_Sound.mp3");
+    colour_ = sender->getTag() - kPencilTagBase;
+    setTool(Tool::Draw);
+    pulse(sender, kButtonPressScale);
+}
+
+void Color_book::wipe() {
+    canvas_->clear(0, 0, 0, 0);
+    history_.clear();
+}
+
+void Color_book::turnPage(int by) {
+    audio().playEffect("Tap_Sound.mp3");
+    wipe();
+    undo_->setOpacity(kUndoAfterTurn);
+    hidePage();
+    pager_.squeeze(by > 0 ? pager_.next() : pager_.previous());
+    page_ += by;
+    setImg();
+    if (by > 0) {
+        if (page_ == kLastPage) pager_.setNextEnabled(false);
+        if (page_ > 1) pager_.setPreviousEnabled(true);
+    } else {
+        if (page_ == 1) pager_.setPreviousEnabled(false);
+        pager_.setNextEnabled(true);
+    }
+}
+
+bool Color_book::onTouchBegan(Touch* touch, Event*) {
+    const Vec2 p = recordTouch(touch);
+    audio().stopAllEffects();
+    path_.start(p);
+    painted_ = false;
+
+    switch (pager_.hitTest(p)) {
+        case PagerButtons::Hit::Next: turnPage(+1); return true;
+        case PagerButtons::Hit::Previous: turnPage(-1); return true;
+        case PagerButtons::Hit::None: break;
+    }
+    if (delete_->getBoundingBox().containsPoint(p)) {
+        audio().playEffect("Tap_Sound.mp3");
+        pulse(delete_, kButtonPressScale);
+        wipe();
+        colour_ = kStartColour;
+        setTool(Tool::Draw);
+        return true;
+    }
+    if (eraser_->getBoundingBox().containsPoint(p)) {
+        audio().playEffect("Tap_Sound.mp3");
+        pulse(eraser_, kButtonPressScale);
+        setTool(Tool::Erase);
+        return true;
+    }
+    if (undo_->getBoundingBox().containsPoint(p) && !history_.empty()) {
+        if (history_.size() == 1) {
+            // with older states dropped for room, the oldest kept one stays: undo stops there
+            // instead of wiping strokes it could no longer bring back
+            if (history_.droppedAny()) return true;
+            audio().playEffect("Tap_Sound.mp3");
+            pulse(undo_, kButtonPressScale);
+            undo_->setOpacity(kUndoSpent);
+            wipe();
+            colour_ = kStartColour;
+            setTool(Tool::Draw);
+            return true;
+        }
+        audio().playEffect("Tap_Sound.mp3");
+        pulse(undo_, kButtonPressScale);
+        history_.restorePrevious(canvas_);
+        if (history_.size() == 1 && history_.droppedAny()) undo_->setOpacity(kUndoSpent);
+        return true;
+    }
+    return true;
+}
+
+void Color_book::stamp(Vec2 at) {
+    if (tool_ == Tool::Erase) {
+        eraseBrush_->setPosition(at);
+        canvas_->drawNode(eraseBrush_.get());
+        if (!insideArea(at)) return;
+        canvas_->drawNode(eraseBrush_.get());
+        painted_ = true;
+        return;
+    }
+    if (!insideArea(at)) return;
+    paintBrush_->setPosition(at);
+    canvas_->drawNode(paintBrush_.get());
+    painted_ = true;
+}
+
+void Color_book::onTouchMoved(Touch* touch, Event*) {
+    const Vec2 p = recordTouch(touch);
+    const auto stamps = path_.interiorPoints(p);
+    if (stamps.empty()) return;
+    paintBrush_->setColor(kColours[std::size_t(colour_ - 1)]);
+    eraseBrush_->setColor(kColours[std::size_t(colour_ - 1)]);
+    canvas_->begin();
+    for (Vec2 at : stamps) stamp(at);
+    canvas_->end();
+    // the paint shows while the finger moves
+    Director::instance().getRenderer().flush();
+}
+
+void Color_book::onTouchEnded(Touch* touch, Event*) {
+    recordTouch(touch);
+    if (!painted_) return;
+    takeSnapshot();
+}
+
+void Color_book::takeSnapshot() {
+    // our own brush texture is held by the brush sprites, so the purge costs no re-decoding
+    TextureCache::instance().removeAllTextures();
+    history_.push(canvas_);
+    painted_ = false;
+    undo_->setOpacity(kUndoReady);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/PagerButtons.h"
+#include "engine/Engine.h"
+#include "frame/ActivityLayer.h"
+#include "painting/BrushPath.h"
+#include "painting/CanvasHistory.h"
+
+/// Menu entry 4, the colouring book: ten line-art pages painted with a finger. A strip of 22
+/// pencils picks the colour; side buttons erase, undo the last stroke, wipe the page and turn
+/// the page. Paint lies in one render texture over the white paper and under the page's frame
+/// and outlines, so the outlines always show.
+class Color_book : public ActivityLayer {
+public:
+    enum class Tool { Draw, Erase };
+
+    static engine::RefPtr<engine::Scene> createScene();
+    bool init() override;
+
+    /// Shows the current page (its three pictures are loaded the first time it is shown).
+    void setImg();
+    /// The pencils' touch callback: acts on the end of a press only.
+    void Select(engine::Node* sender, engine::TouchEventType type);
+
+    // ---- state, for tests and the dump --------------------------------------------------
+    [[nodiscard]] int pageNumber() const { return page_; }
+    [[nodiscard]] int colourNumber() const { return colour_; }
+    [[nodiscard]] Tool tool() const { return tool_; }
+    [[nodiscard]] const CanvasHistory& history() const { return history_; }
+    [[nodiscard]] engine::RenderTexture* canvas() const { return canvas_; }
+    [[nodiscard]] engine::ScrollView* strip() const { return strip_; }
+    [[nodiscard]] engine::Sprite* nextButton() const { return pager_.next(); }
+    [[nodiscard]] engine::Sprite* previousButton() const { return pager_.previous(); }
+    [[nodiscard]] engine::Sprite* deleteButton() const { return delete_; }
+    [[nodiscard]] engine::Sprite* eraserButton() const { return eraser_; }
+    [[nodiscard]] engine::Sprite* undoButton() const { return undo_; }
+    /// The three sprites of page p (1..10): line art, frame, paper.
+    [[nodiscard]] engine::Sprite* lineArt(int p) const { return pages_[std::size_t(p - 1)].lineArt; }
+    [[nodiscard]] engine::Sprite* frame(int p) const { return pages_[std::size_t(p - 1)].frame; }
+    [[nodiscard]] engine::Sprite* paper(int p) const { return pages_[std::size_t(p - 1)].paper; }
+    /// The glow behind the chosen pencil and the ring around the eraser (the lasting marks of
+    /// the current colour and tool).
+    [[nodiscard]] engine::Sprite* pencilMark() const { return pencilMark_.get(); }
+    [[nodiscard]] engine::Sprite* eraserMark() const { return eraserMark_; }
+
+    /// The colour table, entry k - 1 for colour number k.
+    static const std::array<engine::Color3B, 22> kColours;
+    /// Where paint is accepted (inclusive bounds, layer space).
+    static constexpr float kAreaLeft = 159.37f, kAreaRight = 607.66f, kAreaBottom = 259.51f, kAreaTop = 830.44f;
+    /// The canvas part an undo state keeps: the area plus the brush's radius all round.
+    static const engine::Rect kSnapshotRegion;
+    static constexpr std::size_t kUndoLimit = 20;
+    static constexpr int kPencilTagBase = 100;
+    static constexpr int kStartColour = 3;
+    /// Opacity looks of the buttons.
+    static constexpr std::uint8_t kStartDim = 150, kTurnedDim = 100;
+    static constexpr std::uint8_t kUndoReady = 255, kUndoAfterTurn = 150, kUndoSpent = 100;
+
+    [[nodiscard]] static bool insideArea(engine::Vec2 p) {
+        return p.x >= kAreaLeft && p.x <= kAreaRight && p.y >= kAreaBottom && p.y <= kAreaTop;
+    }
+
+protected:
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+private:
+    struct Page {
+        engine::Sprite* lineArt = nullptr;
+        engine::Sprite* frame = nullptr;
+        engine::Sprite* paper = nullptr;
+        bool loaded = false;
+    };
+
+    void buildPages();
+    void buildStrip();
+    void turnPage(int by);
+    void hidePage();
+    void wipe();
+    void setTool(Tool t);
+    void markCurrentPencil();
+    void pulse(engine::Node* button, float scale) const;
+    void stamp(engine::Vec2 at);
+    void takeSnapshot();
+
+    engine::Sprite* backdrop_ = nullptr;
+    PagerButtons pager_;
+    engine::Sprite* delete_ = nullptr;
+    engine::Sprite* eraser_ = nullptr;
+    engine::Sprite* undo_ = nullptr;
+    engine::ScrollView* strip_ = nullptr;
+    std::vector<engine::Button*> pencils_;
+    // held here too: it moves from pencil to pencil
+    engine::RefPtr<engine::Sprite> pencilMark_;
+    engine::Sprite* eraserMark_ = nullptr;
+    std::array<Page, 10> pages_{};
+    engine::RenderTexture* canvas_ = nullptr;
+    engine::RefPtr<engine::Sprite> paintBrush_;
+    engine::RefPtr<engine::Sprite> eraseBrush_;
+    BrushPath path_;
+    CanvasHistory history_{kSnapshotRegion, kUndoLimit};
+    int page_ = 1;
+    int colour_ = kStartColour;
+    Tool tool_ = Tool::Draw;
+    bool painted_ = false;
+};

@@ -1,0 +1,154 @@
+// Figures for the painting activities: a long stroke move into the colouring book's canvas, the
+// switch into the book, and the memory of a full undo stack. Printed only.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/SdlRenderer.h"
+#include "frame/ActivityTable.h"
+#include "painting/Color_book.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// A private writable folder and a real offscreen renderer on the director, the design size set.
+class PaintingWorld {
+public:
+    explicit PaintingWorld(benchmark::State& state) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir_ = fs::temp_directory_path() / ("tiara_paint_bench_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        FileUtils::instance().setWritablePath(dir_.string());
+        KeyValueStore::resetInstance((dir_ / "settings.json").string());
+        log::setEchoToStderr(false);
+        auto r = SdlRenderer::createOffscreen(768, 1024);
+        if (!r) {
+            state.SkipWithError("no offscreen renderer");
+            return;
+        }
+        sdl_ = r.get();
+        auto& d = Director::instance();
+        d.reset();
+        d.setRenderer(std::move(r));
+        d.setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+    }
+    ~PaintingWorld() {
+        Director::instance().reset();
+        TextureCache::instance().removeAllTextures();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    [[nodiscard]] SdlRenderer* renderer() const { return sdl_; }
+
+    static void drawFrame(SdlRenderer& sdl) {
+        sdl.beginFrame();
+        Director::instance().drawScene(sdl);
+        sdl.endFrame();
+    }
+
+private:
+    fs::path dir_;
+    SdlRenderer* sdl_ = nullptr;
+};
+
+Color_book* runColourBook() {
+    auto& d = Director::instance();
+    d.runWithScene(Color_book::createScene().get());
+    d.step();
+    auto* scene = d.getRunningScene();
+    return scene && !scene->getChildren().empty() ? dynamic_cast<Color_book*>(scene->getChildren().front().get())
+                                                  : nullptr;
+}
+
+// One touch move of 300 units across the picture: 299 brush stamps through one reused sprite,
+// one flush. The finger goes back and forth, so every move paints.
+void BM_ColouringStrokeMove300(benchmark::State& state) {
+    PaintingWorld w(state);
+    if (!w.renderer()) return;
+    if (!runColourBook()) {
+        state.SkipWithError("no colouring book");
+        return;
+    }
+    auto& d = Director::instance();
+    const Vec2 left{200, 520}, right{500, 520};
+    d.handleTouchBegan(0, d.convertToUI(left));
+    bool toRight = true;
+    for (auto _ : state) {
+        d.handleTouchMoved(0, d.convertToUI(toRight ? right : left));
+        toRight = !toRight;
+        // the untimed read-back waits for the GPU, so moves never pile up behind the figure
+        state.PauseTiming();
+        benchmark::DoNotOptimize(w.renderer()->readFrame().rgba.data());
+        state.ResumeTiming();
+    }
+    d.handleTouchEnded(0, d.convertToUI(left));
+    state.SetLabel(std::string("Color_book, 768x1024 canvas, ") + (w.renderer()->isAccelerated() ? "OpenGL" : "software") +
+                   "; budget 2 ms");
+}
+BENCHMARK(BM_ColouringStrokeMove300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the menu's dispatch to the first frame of the colouring book: the scene is built (only
+// page 1's pictures decoded), entered and drawn once.
+void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
+    PaintingWorld w(state);
+    if (!w.renderer()) return;
+    auto& d = Director::instance();
+    // the common art (backdrop, phone, overlay) is decoded once already, as after the menu
+    runColourBook();
+    PaintingWorld::drawFrame(*w.renderer());
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextureCache::instance().removeTextureForKey("page1stroke.png");
+        TextureCache::instance().removeTextureForKey("page1bg.png");
+        TextureCache::instance().removeTextureForKey("page1whitepart.png");
+        state.ResumeTiming();
+        d.replaceScene(createActivityScene(4).get());
+        d.step();
+        PaintingWorld::drawFrame(*w.renderer());
+        state.PauseTiming();
+        benchmark::DoNotOptimize(w.renderer()->readFrame().rgba.data());
+        state.ResumeTiming();
+    }
+    state.SetLabel("createScene + one step + one frame; budget one frame (16.7 ms)");
+}
+BENCHMARK(BM_ColouringSwitchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twenty strokes fill the undo stack; the figure is the time of one snapshot, the counter the
+// picture memory the full stack holds.
+void BM_ColouringUndoStackFull(benchmark::State& state) {
+    PaintingWorld w(state);
+    if (!w.renderer()) return;
+    auto* book = runColourBook();
+    if (!book) {
+        state.SkipWithError("no colouring book");
+        return;
+    }
+    auto& d = Director::instance();
+    int i = 0;
+    for (auto _ : state) {
+        const float y = 380 + float(i++ % 20) * 20;
+        d.handleTouchBegan(0, d.convertToUI({200, y}));
+        d.handleTouchMoved(0, d.convertToUI({560, y}));
+        d.handleTouchEnded(0, d.convertToUI({560, y}));
+        state.PauseTiming();
+        benchmark::DoNotOptimize(w.renderer()->readFrame().rgba.data());
+        state.ResumeTiming();
+    }
+    state.counters["undo_states"] = double(book->history().size());
+    state.counters["undo_MiB"] = double(book->history().pixelBytes()) / double(1 << 20);
+    state.SetLabel("one stroke and its snapshot; budget 25 MiB for a full stack");
+}
+BENCHMARK(BM_ColouringUndoStackFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+}  // namespace

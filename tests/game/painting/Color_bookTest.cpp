@@ -1,0 +1,274 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "PaintingTestSupport.h"
+#include "painting/Color_book.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color4B kLime{143, 255, 3, 255};
+constexpr Color4B kGreen{45, 197, 45, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
+
+class Color_bookTest : public PaintingTest {
+protected:
+    Color_book* open() {
+        auto* book = openActivity<Color_book>(4);
+        EXPECT_NE(book, nullptr);
+        audio().clear();
+        return book;
+    }
+    Image canvas(Color_book* book) { return book->canvas()->readPixels(); }
+    void tapNode(const Node* n) { tap(worldCentre(n)); }
+    /// Taps pencil k where it stands in the strip (scrolled into view first).
+    void choosePencil(Color_book* book, int k) {
+        auto* strip = book->strip();
+        strip->setInnerContainerPosition({std::clamp(165.0f - 60.0f * float(k - 1) - 30.0f, -1134.0f, 0.0f), 0});
+        auto* pencil = findNodeByTag(strip, Color_book::kPencilTagBase + k);
+        ASSERT_NE(pencil, nullptr);
+        tap(worldCentre(pencil));
+    }
+    /// Every painted pixel of the canvas lies within the picture area widened by the brush.
+    static bool paintStaysInTheArea(const Image& img) {
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                if (img.pixel(x, y).a == 0) continue;
+                const float px = float(x) + 0.5f, py = float(img.height - 1 - y) + 0.5f;
+                if (px < Color_book::kAreaLeft - 19 || px > Color_book::kAreaRight + 19 ||
+                    py < Color_book::kAreaBottom - 19 || py > Color_book::kAreaTop + 19) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(Color_bookTest, StartsOnPageOneWithLimeAndTheLooksOfAFreshBook) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->pageNumber(), 1);
+    EXPECT_EQ(book->colourNumber(), 3);
+    EXPECT_EQ(book->tool(), Color_book::Tool::Draw);
+    EXPECT_EQ(book->previousButton()->getOpacity(), 150);
+    EXPECT_EQ(book->nextButton()->getOpacity(), 255);
+    EXPECT_EQ(book->lineArt(1)->getFileName(), "page1stroke.png");
+    EXPECT_EQ(book->lineArt(1)->getPosition(), Vec2(382.5f, 596.36f));
+    EXPECT_EQ(book->frame(1)->getPosition(), Vec2(382.5f, 540.95f));
+    // the other pages wait off screen, their pictures not even decoded yet
+    EXPECT_EQ(book->lineArt(2)->getPositionX(), 1200);
+    EXPECT_EQ(book->lineArt(2)->getTexture(), nullptr);
+    // the chosen pencil carries the glow; the eraser's ring waits
+    ASSERT_NE(book->pencilMark()->getParent(), nullptr);
+    EXPECT_EQ(book->pencilMark()->getParent()->getTag(), Color_book::kPencilTagBase + 3);
+    EXPECT_FALSE(book->eraserMark()->isVisible());
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+}
+
+TEST_F(Color_bookTest, AStrokePaintsInsideTheAreaOnlyAndTheEraserTakesItAllAway) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    // from the left of the paper into the picture
+    drag({100, 500}, {400, 500}, 0.3);
+    Image img = canvas(book);
+    EXPECT_EQ(at(img, {300, 500}), kLime) << "the pencil's colour exactly";
+    EXPECT_EQ(at(img, {170, 500}), kLime);
+    EXPECT_EQ(at(img, {120, 500}), kClear) << "no stamp outside the area";
+    EXPECT_TRUE(paintStaysInTheArea(img));
+    EXPECT_EQ(book->history().size(), 1u);
+    EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoReady);
+
+    tapNode(book->eraserButton());
+    EXPECT_EQ(book->tool(), Color_book::Tool::Erase);
+    EXPECT_TRUE(book->eraserMark()->isVisible());
+    EXPECT_EQ(book->pencilMark()->getParent(), nullptr) << "no pencil is marked while erasing";
+    for (float y : {500.0f, 485.0f, 515.0f}) drag({100, y}, {440, y}, 0.3);
+    img = canvas(book);
+    EXPECT_EQ(paintedPixels(img), 0) << "the brush's opaque core erases soft edges and all";
+    for (std::size_t i = 0; i < img.rgba.size(); ++i) ASSERT_EQ(img.rgba[i], 0) << "byte " << i;
+    EXPECT_EQ(book->history().size(), 4u) << "erasing inside the area is a stroke that changed the page";
+
+    // a pencil brings the drawing back
+    choosePencil(book, 2);
+    EXPECT_EQ(book->colourNumber(), 2);
+    EXPECT_EQ(book->tool(), Color_book::Tool::Draw);
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+    drag({300, 600}, {400, 600}, 0.2);
+    EXPECT_EQ(at(canvas(book), {350, 600}), kGreen);
+}
+
+TEST_F(Color_bookTest, ATapJitterOrAStrokeOutsideThePicturePaintsNothingButASlowFingerPaints) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    tap({300, 600});
+    // jitter: a finger that wanders less than a unit from where it landed
+    press({300, 650});
+    for (Vec2 p : {Vec2{300.5f, 650}, Vec2{300.2f, 650.6f}, Vec2{299.6f, 650.3f}}) {
+        stepFrames(1);
+        move(p);
+    }
+    release({299.6f, 650.3f});
+    stepFrames(1);
+    drag({200, 950}, {600, 950}, 0.3);  // above the picture
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+    EXPECT_TRUE(book->history().empty());
+
+    // moves of half a unit each, 40 of them: 20 units of paint
+    press({300, 700});
+    for (int i = 1; i <= 40; ++i) {
+        stepFrames(1);
+        move({300 + 0.5f * float(i), 700});
+    }
+    release({320, 700});
+    stepFrames(1);
+    const Image img = canvas(book);
+    EXPECT_EQ(at(img, {310, 700}), kLime);
+    EXPECT_EQ(book->history().size(), 1u);
+}
+
+TEST_F(Color_bookTest, UndoRestoresExactlyThePageBeforeTheLastStroke) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    drag({200, 500}, {500, 700}, 0.3);
+    const Image afterFirst = canvas(book);
+    choosePencil(book, 2);
+    drag({200, 700}, {500, 500}, 0.3);
+    ASSERT_GT(differingBytes(canvas(book), afterFirst), 0);
+    ASSERT_EQ(book->history().size(), 2u);
+
+    tapNode(book->undoButton());
+    EXPECT_EQ(differingBytes(canvas(book), afterFirst), 0) << "same colours, same place, upright";
+    EXPECT_EQ(book->history().size(), 1u);
+    EXPECT_EQ(book->colourNumber(), 2) << "an undo that leaves a state keeps the colour";
+
+    // undoing the only stroke wipes the page and starts over with lime
+    tapNode(book->undoButton());
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+    EXPECT_TRUE(book->history().empty());
+    EXPECT_EQ(book->colourNumber(), 3);
+    EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoSpent);
+    audio().clear();
+    advance(0.5);
+    tapNode(book->undoButton());
+    EXPECT_FALSE(effectPlayed("Tap_Sound.mp3")) << "undo with nothing to undo does nothing";
+}
+
+TEST_F(Color_bookTest, TheUndoStackKeepsTwentyStatesAndStopsAtTheOldest) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    Image afterThird;
+    for (int i = 0; i < 22; ++i) {
+        const float y = 380 + 20.0f * float(i);
+        drag({200, y}, {560, y}, 0.1);
+        if (i == 2) afterThird = canvas(book);
+    }
+    EXPECT_EQ(book->history().size(), Color_book::kUndoLimit);
+    EXPECT_TRUE(book->history().droppedAny());
+    EXPECT_LE(book->history().pixelBytes(), std::size_t(25) << 20) << "a full stack stays within 25 MiB";
+
+    for (std::size_t i = 0; i + 1 < Color_book::kUndoLimit; ++i) {
+        advance(0.5);
+        tapNode(book->undoButton());
+    }
+    EXPECT_EQ(book->history().size(), 1u);
+    EXPECT_EQ(differingBytes(canvas(book), afterThird), 0) << "the oldest kept state is after the third stroke";
+    EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoSpent);
+    // the strokes it can no longer bring back are not wiped either
+    advance(0.5);
+    tapNode(book->undoButton());
+    EXPECT_EQ(differingBytes(canvas(book), afterThird), 0);
+    EXPECT_EQ(book->history().size(), 1u);
+}
+
+TEST_F(Color_bookTest, PageTurnsClearThePageKeepTheToolsAndLockForTheirPulse) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    tapNode(book->previousButton());
+    EXPECT_EQ(book->pageNumber(), 1) << "no page before the first";
+    choosePencil(book, 6);
+    drag({200, 500}, {500, 500}, 0.2);
+    tapNode(book->eraserButton());
+    advance(0.5);
+
+    tapNode(book->nextButton());
+    EXPECT_EQ(book->pageNumber(), 2);
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+    EXPECT_TRUE(book->history().empty());
+    EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoAfterTurn);
+    EXPECT_EQ(book->colourNumber(), 6);
+    EXPECT_EQ(book->tool(), Color_book::Tool::Erase);
+    EXPECT_EQ(book->previousButton()->getOpacity(), 255);
+    EXPECT_EQ(book->lineArt(1)->getScale(), 0.0f) << "page 1 hides where it stands";
+    EXPECT_EQ(book->lineArt(2)->getFileName(), "page2stroke.png");
+    EXPECT_EQ(book->lineArt(2)->getPosition(), Vec2(382.5f, 596.36f));
+
+    tapNode(book->nextButton());
+    EXPECT_EQ(book->pageNumber(), 2) << "a second tap during the pulse does nothing";
+    advance(0.45);
+    for (int p = 3; p <= 10; ++p) {
+        tapNode(book->nextButton());
+        advance(0.45);
+        EXPECT_EQ(book->pageNumber(), p);
+    }
+    EXPECT_EQ(book->nextButton()->getOpacity(), 100);
+    tapNode(book->nextButton());
+    EXPECT_EQ(book->pageNumber(), 10);
+
+    for (int p = 9; p >= 1; --p) {
+        tapNode(book->previousButton());
+        advance(0.45);
+    }
+    EXPECT_EQ(book->pageNumber(), 1);
+    EXPECT_EQ(book->previousButton()->getOpacity(), 100);
+    EXPECT_EQ(book->nextButton()->getOpacity(), 255);
+    EXPECT_EQ(book->lineArt(1)->getScale(), 1.0f);
+    EXPECT_EQ(paintedPixels(canvas(book)), 0) << "the earlier page comes back unpainted";
+}
+
+TEST_F(Color_bookTest, DragOnTheStripScrollsAndPicksNothingWhileDeleteStartsOver) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    const float before = book->strip()->getInnerContainerPosition().x;
+    drag({500, 262}, {250, 262}, 0.3);
+    EXPECT_LT(book->strip()->getInnerContainerPosition().x, before - 100);
+    EXPECT_EQ(book->colourNumber(), 3);
+    EXPECT_TRUE(book->history().empty()) << "the strip's drag does not paint under the panel";
+
+    choosePencil(book, 20);
+    EXPECT_EQ(book->colourNumber(), 20);
+    EXPECT_EQ(book->pencilMark()->getParent()->getTag(), Color_book::kPencilTagBase + 20);
+    drag({200, 500}, {500, 500}, 0.2);
+    tapNode(book->eraserButton());
+    advance(0.5);
+    tapNode(book->deleteButton());
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+    EXPECT_TRUE(book->history().empty());
+    EXPECT_EQ(book->colourNumber(), 3);
+    EXPECT_EQ(book->tool(), Color_book::Tool::Draw);
+}
+
+TEST_F(Color_bookTest, SharingSavesThePaintingItself) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    drag({200, 600}, {500, 600}, 0.3);
+    openOverlay();
+    tap(overlayButtonPoint(Setting_panel::kTagShare));
+    stepFrames(3);
+    const Image saved = Image::load(writableDir() + "Image_Save.png");
+    ASSERT_EQ(saved.width, 768);
+    ASSERT_EQ(saved.height, 1024);
+    // along the stroke the paint shows (where the outlines do not cross it); above it the paper
+    int lime = 0, white = 0;
+    for (float x = 220; x < 480; x += 1) {
+        lime += at(saved, {x, 600}) == kLime;
+        white += at(saved, {x, 760}) == Color4B{255, 255, 255, 255};
+    }
+    EXPECT_GT(lime, 80) << "the painting is in the saved picture";
+    EXPECT_GT(white, 130);
+    EXPECT_EQ(hostCallCount("ShowShareDailog"), 1);
+}
