@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeFileSystem.h"
 #include "GameTest.h"
 
 using namespace engine;
@@ -141,6 +142,46 @@ TEST_F(ServicesTest, DamagedOrMissingFileGivesDefaultsAndOneLogLine) {
     KeyValueStore fresh(path);
     EXPECT_TRUE(fresh.entries().empty());
     EXPECT_EQ(logLines().size(), before + 1);
+}
+
+TEST_F(ServicesTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
+    const std::string path = writableDir() + "settings.json";
+    const std::vector<std::string> texts = {"{\"DressNo\": 3,", "{\"DressNo\": 4,", "{\"DressNo\": 5,"};
+    for (const auto& text : texts) {
+        spit(path, text);
+        KeyValueStore store(path);
+        EXPECT_FALSE(fs::exists(path)) << "set aside";
+        store.setInteger("DressNo", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    // every one of them is still there, whole, each under its own name
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(writableDir())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("settings.json.damaged", 0) == 0) kept.push_back(slurp(e.path().string()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, texts);
+    EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 1);
+}
+
+TEST_F(ServicesTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string path = writableDir() + "settings.json";
+    {
+        // damaged, and the rename that would set it aside fails
+        spit(path, "{\"DressNo\": 3,");
+        ScopedFakeFileSystem disk;
+        disk->failing = {"rename"};
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.keepsFileAsFound());
+        store.setInteger("DressNo", 2);
+        EXPECT_EQ(store.getInteger("DressNo"), 2) << "the game runs on from memory";
+        const std::size_t before = logLines().size();
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(logLines().size(), before + 1) << "said once";
+        EXPECT_EQ(slurp(path), "{\"DressNo\": 3,");
+    }
 }
 
 TEST_F(ServicesTest, AValueNotANumberNeverSpoilsTheFile) {

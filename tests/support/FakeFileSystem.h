@@ -56,6 +56,12 @@ public:
         if (rc == 0) renamedTo.push_back(to);
         return rc;
     }
+    int renameNoReplace(const std::string& from, const std::string& to) override {
+        if (fails("rename")) return -1;
+        const int rc = engine::FileSystem::renameNoReplace(from, to);
+        if (rc == 0) renamedTo.push_back(to);
+        return rc;
+    }
     int syncDirectory(const std::string& dir) override {
         return fails("syncDirectory") ? -1 : engine::FileSystem::syncDirectory(dir);
     }

@@ -23,6 +23,8 @@ public:
     virtual int sync(int fd);
     virtual int close(int fd);
     virtual int rename(const std::string& from, const std::string& to);
+    /// rename, but fails with EEXIST instead of replacing a file that is at `to` already.
+    virtual int renameNoReplace(const std::string& from, const std::string& to);
     virtual int unlink(const std::string& path);
     /// Makes a rename or a new name inside `dir` durable.
     virtual int syncDirectory(const std::string& dir);

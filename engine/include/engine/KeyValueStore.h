@@ -7,7 +7,8 @@
 namespace engine {
 
 /// The persistent key-value store: integers and floats, kept in a file in the writable folder.
-/// A missing or damaged file gives defaults and a log line; flush() saves atomically.
+/// A missing or damaged file gives defaults and a log line (a damaged one is kept under a name
+/// of its own); flush() saves atomically.
 class KeyValueStore {
 public:
     using Value = std::variant<int, float>;
@@ -23,7 +24,11 @@ public:
     void setInteger(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     /// Saves to the file (temporary file, then rename). False on failure; nothing is lost in memory.
+    /// A file that could not be read, or was damaged and could not be set aside, is never
+    /// written over: the store then lives in memory only and flush() says false.
     bool flush();
+    /// Whether the file is left alone (see flush()).
+    [[nodiscard]] bool keepsFileAsFound() const { return keepFile_; }
 
     [[nodiscard]] const std::map<std::string, Value>& entries() const { return values_; }
     [[nodiscard]] const std::string& path() const { return path_; }
@@ -32,7 +37,12 @@ public:
 
 private:
     void load();
+    // Moves the damaged file to "<path>.damaged", or "<path>.damaged-<time stamp>" when an older
+    // one is there, never over another file. The new name, or "" when it stays where it is.
+    std::string setAside() const;
     std::string path_;
+    bool keepFile_ = false;
+    bool keepReported_ = false;
     std::map<std::string, Value> values_;
 };
 

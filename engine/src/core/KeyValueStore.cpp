@@ -1,7 +1,10 @@
 #include "engine/KeyValueStore.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -87,8 +91,27 @@ void KeyValueStore::resetInstance(const std::string& path) { instancePtr() = std
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) { load(); }
 
+std::string KeyValueStore::setAside() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = n == 0 ? path_ + ".damaged"
+                                         : path_ + ".damaged-" + stamp + (n == 1 ? "" : "-" + std::to_string(n));
+        if (FileSystem::current().renameNoReplace(path_, aside) == 0) return aside;
+        if (errno != EEXIST) {
+            log::warn("cannot set the damaged settings file aside as " + aside + ": " + std::strerror(errno));
+            return {};
+        }
+    }
+    return {};
+}
+
 void KeyValueStore::load() {
     values_.clear();
+    keepFile_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
         log::info("no settings file yet at " + path_ + "; starting from defaults");
@@ -102,16 +125,23 @@ void KeyValueStore::load() {
     std::stringstream ss;
     ss << in.rdbuf();
     if (!in) {
-        log::warn("cannot read the settings file " + path_ + "; starting from defaults");
+        // what is there may still be good: it is not written over
+        keepFile_ = true;
+        log::warn("cannot read the settings file " + path_ + "; starting from defaults, and leaving the file as it is");
         return;
     }
     auto parsed = parseSettings(ss.str());
     if (!parsed) {
-        // keep the damaged file aside for a look later; the next flush writes a fresh one
-        std::string aside = path_ + ".damaged";
-        std::filesystem::rename(path_, aside, ec);
-        log::warn("the settings file " + path_ + " is damaged; starting from defaults" +
-                  (ec ? std::string{} : " (kept as " + aside + ")"));
+        // the damaged file is kept for a look later, under a name of its own (an older damaged
+        // file keeps its name); the next flush writes a fresh one
+        const std::string aside = setAside();
+        if (aside.empty()) {
+            keepFile_ = true;
+            log::warn("the settings file " + path_ + " is damaged and cannot be set aside; starting from defaults, "
+                      "and leaving the file as it is");
+        } else {
+            log::warn("the settings file " + path_ + " is damaged; starting from defaults (kept as " + aside + ")");
+        }
         return;
     }
     values_ = std::move(*parsed);
@@ -147,6 +177,11 @@ void KeyValueStore::setFloat(const std::string& key, float value) {
 }
 
 bool KeyValueStore::flush() {
+    if (keepFile_) {
+        if (!keepReported_) log::warn("settings are kept in memory only: " + path_ + " is left as it was found");
+        keepReported_ = true;
+        return false;
+    }
     const std::string text = formatSettings(values_);
     return FileUtils::writeAtomically(path_, text.data(), text.size());
 }
