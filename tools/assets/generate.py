@@ -27,7 +27,7 @@ sys.path.insert(0, str(TOOL_DIR))
 
 import style  # noqa: E402
 
-ASSET_DIRS = ("images", "sounds", "fonts", "particles", "icons", "LICENSES")
+ASSET_DIRS = ("images", "sounds", "fonts", "particles", "icons", "LICENSES", "voices")
 
 
 def ensure_sources() -> None:
@@ -70,6 +70,27 @@ def write_credits(ctx: style.Context) -> None:
         out.append("")
     path = ctx.assets / "CREDITS.md"
     style._write_if_changed(path, "\n".join(out).encode("utf-8"))
+
+
+def write_voice_lists(ctx: style.Context, groups: list) -> None:
+    """assets/voices/<group>.tsv: every sound file the group spoke with style.voice, its text
+    and the words a listener must hear (the recogniser test reads these). One file per group,
+    so groups added on different branches never touch the same list."""
+    folder = ctx.assets / "voices"
+    folder.mkdir(parents=True, exist_ok=True)
+    for group in groups:
+        rows = sorted((name, text, heard) for name, (g, text, heard) in ctx.voices.items()
+                      if g == group)
+        path = folder / f"{group}.tsv"
+        if not rows:
+            if path.exists():
+                path.unlink()
+            continue
+        text = "# sound file, text, words heard; written by tools/assets/generate.py\n"
+        text += "".join(f"{name}\t{' '.join(spoken.split())}\t{heard}\n"
+                        for name, spoken, heard in rows)
+        style._write_if_changed(path, text.encode("utf-8"))
+        ctx.written.append(path)
 
 
 def write_manifest(assets: Path) -> list:
@@ -132,6 +153,7 @@ def main() -> int:
     finally:
         shutil.rmtree(ctx.work, ignore_errors=True)
 
+    write_voice_lists(ctx, [g for g in chosen if g not in failed])
     # CREDITS.md is only complete after a full run; partial runs keep the committed one
     if not args.groups and not failed:
         write_credits(ctx)

@@ -47,6 +47,7 @@ class Context:
     credits: dict = field(default_factory=dict)   # section -> list of lines (CREDITS.md)
     group: str = ""                               # name of the group being generated
     owners: dict = field(default_factory=dict)    # path -> group that wrote it
+    voices: dict = field(default_factory=dict)    # sound file name -> (group, text, heard)
 
     def __post_init__(self) -> None:
         self.images = self.assets / "images"
@@ -796,21 +797,98 @@ def mp3(wav: str | Path, name: str, trim_start: bool = True, normalize_db: float
     return _record(out)
 
 
-def voice(text: str, name: str, voice_name: str = "en-us+f3", speed: int = 130,
-          pitch: int = 62, amplitude: int = 120, gap: int = 4) -> Path:
-    """Speaks `text` with espeak-ng (a warm, slow, child-friendly female voice) into
-    assets/sounds/<name>: leading silence trimmed, trailing padding trimmed, loudness
-    normalised (compressed gently, then peak at -1 dBFS) so all voices sound equally loud."""
-    raw = ctx().tmp(Path(name).stem + ".voice.wav")
-    subprocess.run(["espeak-ng", "-v", voice_name, "-s", str(speed), "-p", str(pitch),
-                    "-a", str(amplitude), "-g", str(gap), "-w", str(raw), text], check=True)
-    shaped = ctx().tmp(Path(name).stem + ".voice2.wav")
-    # warm it a little (less hiss, a touch of body), even out loudness, trim both ends
-    sox(raw, "-D", shaped, "highpass", "90", "lowpass", "7000", "bass", "+2", "200",
-        "compand", "0.02,0.20", "6:-70,-60,-20", "-6", "-90", "0.05",
-        "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-        "pad", "0", "0.08")
-    return mp3(shaped, name, trim_start=True, normalize_db=-1.0)
+# Every voice of the game is spoken by Festival with the CMU Arctic "slt" HTS voice (a natural
+# US English female voice, Debian package festvox-us-slt-hts): a child learning letters and words
+# must understand each one. Delivery for small children: a little slower than Festival's default,
+# a touch higher and brighter, warm (a soft bass lift, softened sibilants), silence trimmed to a
+# short natural lead-in (so a tap answers at once and stops keep their closure), every voice at
+# the same loudness. The recogniser test in tests/assets checks each file against its text.
+FESTIVAL_SETUP = TOOL_DIR / "festival" / "voice.scm"
+VOICE_RATE = 0.85          # HTS speaking rate (1 = Festival's default pace)
+VOICE_SPEED = 1.0          # sox speed after synthesis: raises pitch and tempo together
+VOICE_LEAD = 0.03          # seconds of the voice's own quiet kept before the first sound
+VOICE_TAIL = 0.08          # ... and after the last
+VOICE_EDGE_DB = -45.0      # where speech starts and ends, relative to the file's peak
+VOICE_RMS_DB = -17.0       # loudness of the spoken part
+VOICE_PEAK_DB = -1.0       # never louder than this at any sample
+
+
+def _speech_bounds(wav: Path, edge_db: float, window: float = 0.005) -> tuple:
+    """(start, end, length) in seconds: the first and last 5 ms windows whose peak is above
+    `edge_db` relative to the file's peak. 16-bit mono WAV."""
+    import array
+    import wave
+    with wave.open(str(wav)) as w:
+        rate = w.getframerate()
+        samples = array.array("h", w.readframes(w.getnframes()))
+    if not samples:
+        return 0.0, 0.0, 0.0
+    step = max(1, int(rate * window))
+    peaks = [max(abs(v) for v in samples[i:i + step]) for i in range(0, len(samples), step)]
+    limit = max(peaks) * 10 ** (edge_db / 20)
+    loud = [k for k, p in enumerate(peaks) if p > limit] or [0]
+    return loud[0] * step / rate, min(len(samples), (loud[-1] + 1) * step) / rate, \
+        len(samples) / rate
+
+
+def _levels(wav: Path) -> tuple:
+    """(RMS dBFS, peak dBFS) of a WAV, from sox's stats."""
+    out = subprocess.run([*SOX, str(wav), "-n", "stats"], check=True, capture_output=True,
+                         text=True).stderr
+    values = {}
+    for line in out.splitlines():
+        key, _, rest = line.partition(" dB")
+        if rest:
+            values[key.strip()] = float(rest.split()[0])
+    return values["RMS lev"], values["Pk lev"]
+
+
+def speak(text: str, stem: str) -> Path:
+    """Speaks `text` into a scratch WAV (44.1 kHz mono) with the game's voice, trimmed and at
+    the game's voice loudness; for mixing a voice into a jingle. `voice` ships one directly."""
+    raw = ctx().tmp(stem + ".festival.wav")
+    # the text goes in on stdin, never into the Scheme, so no text can change what Festival runs
+    subprocess.run(["text2wave", "-eval", str(FESTIVAL_SETUP),
+                    "-eval", f"(tiara_voice_rate {VOICE_RATE:.3f})", "-o", str(raw)],
+                   input=text.encode("utf-8"), check=True, capture_output=True)
+    shaped = ctx().tmp(stem + ".shaped.wav")
+    # headroom first (Festival speaks close to full scale), then warmth: rumble off, a soft
+    # lift at 200 Hz, sibilants a little softer
+    chain = ["gain", "-6"]
+    if VOICE_SPEED != 1.0:
+        chain += ["speed", f"{VOICE_SPEED:.4f}"]
+    chain += ["highpass", "70", "bass", "+2", "200", "treble", "-2", "6000"]
+    sox(raw, "-D", "-b", "16", "-c", "1", "-r", str(RATE), shaped, *chain)
+    start, end, length = _speech_bounds(shaped, VOICE_EDGE_DB)
+    start = max(0.0, start - VOICE_LEAD)
+    end = min(length, end + VOICE_TAIL)
+    trimmed = ctx().tmp(stem + ".trimmed.wav")
+    sox(shaped, "-D", trimmed, "trim", f"{start:.4f}", f"={end:.4f}",
+        "fade", "h", "0.005", "-0", "0.03")
+    rms, peak = _levels(trimmed)
+    gain = min(VOICE_RMS_DB - rms, VOICE_PEAK_DB - peak)
+    out = ctx().tmp(stem + ".voice.wav")
+    sox(trimmed, "-D", out, "gain", f"{gain:.2f}")
+    return out
+
+
+def voice(text: str, name: str, heard: str | None = None) -> Path:
+    """Speaks `text` into assets/sounds/<name> with the game's one voice (see `speak`) and
+    lists it in assets/voices/<group>.tsv, from which the recogniser test knows what each
+    file must say. `heard`: the words the recogniser must hear when they differ from the text
+    (a spelling the recogniser's dictionary knows); by default the text's words, lower-case."""
+    wav = speak(text, Path(name).stem)
+    out = mp3(wav, name, trim_start=False, normalize_db=None)
+    c = ctx()
+    c.voices[name] = (c.group, text, heard if heard is not None else heard_words(text))
+    return out
+
+
+def heard_words(text: str) -> str:
+    """The words a listener hears in `text`: lower case, punctuation dropped ("X-ray fish!"
+    -> "x-ray fish")."""
+    import re
+    return " ".join(re.findall(r"[a-z0-9']+(?:-[a-z0-9']+)*", text.lower()))
 
 
 def effect(name: str, *chain: str, duration: float = 0.5, synth: Sequence[str] | None = None,

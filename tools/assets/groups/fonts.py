@@ -71,5 +71,5 @@ def generate(ctx):
                "(Microsoft Fluent Emoji, MIT licence; see LICENSES/fluentui-emoji.txt).")
     ctx.credit("Pictures", "Everything else (phone, screens, buttons, panels, backgrounds, "
                "sparkles, tiles) is drawn by the generator with cairo and PIL.")
-    ctx.credit("Sounds", "Voices are spoken by espeak-ng; effects and melodies are synthesised "
-               "with sox and encoded with lame. No recorded samples are used.")
+    ctx.credit("Sounds", "Effects and melodies are synthesised with sox and encoded with lame. "
+               "No recorded samples are used.")

@@ -107,13 +107,8 @@ def title_sound():
     chord = _chime(_wav("title.chord"), ["C6", "E6", "G6"], 0.0, ring=1.4, volume=0.6)
     chord_late = _wav("title.chord.late")
     S.sox(chord, "-D", chord_late, "pad", "0.5")
-    voice_raw = _wav("title.voice.raw")
-    import subprocess
-    subprocess.run(["espeak-ng", "-v", "en-us+f3", "-s", "120", "-p", "70", "-a", "140",
-                    "-w", str(voice_raw), "Tiara!"], check=True)
     voice = _wav("title.voice")
-    S.sox(voice_raw, "-D", "-r", RATE, voice, "highpass", "90", "lowpass", "7000",
-          "silence", "1", "0.02", "0.5%", "gain", "-n", "-2", "pad", "0.45")
+    S.sox(S.speak("Tiara!", "title"), "-D", voice, "gain", "-n", "-2", "pad", "0.45")
     mixed = _wav("title.mix")
     S.sox("-m", "-v", "0.8", chime, "-v", "0.6", chord_late, "-v", "1.3", voice, "-D", mixed,
           "reverb", "30", "50", "50", "remix", "-")
@@ -193,7 +188,23 @@ def medal():
     S.mp3(out, "getMedal2.mp3", normalize_db=-2.0, tail_fade=0.3)
 
 
+def voice_credits(ctx):
+    """Every voice of the game comes from style.voice / style.speak: Festival with the CMU
+    Arctic "slt" HTS voice and the CMU lexicon."""
+    S.license_text("festvox-us-slt-hts.txt",
+                   open("/usr/share/doc/festvox-us-slt-hts/copyright", encoding="utf-8").read())
+    S.license_text("festlex-cmu.txt",
+                   open("/usr/share/doc/festlex-cmu/copyright", encoding="utf-8").read())
+    ctx.credit("Sounds", "Every voice is spoken by the Festival speech synthesis system "
+               "(University of Edinburgh; Debian package festival) with the CMU Arctic \"slt\" "
+               "HTS voice (Carnegie Mellon University and Nagoya Institute of Technology, free "
+               "licence; Debian package festvox-us-slt-hts; LICENSES/festvox-us-slt-hts.txt) "
+               "and the CMU lexicon's pronunciations (festlex-cmu; LICENSES/festlex-cmu.txt); "
+               "sox trims and evens them.")
+
+
 def generate(ctx):
+    voice_credits(ctx)
     music()
     tap()
     title_sound()
