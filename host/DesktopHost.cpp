@@ -1,13 +1,15 @@
 #include "DesktopHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <future>
+#include <random>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -23,6 +25,10 @@ namespace {
 constexpr const char* kFont = "PaytoneOne-Regular.ttf";
 constexpr const char* kScreenshot = "Image_Save.png";
 constexpr float kHintSeconds = 2.5f;
+constexpr float kNoticeSize = 18;
+// the number buttons of the exit dialog name their numbers in words, which a small child who
+// knows her digits does not read yet
+constexpr const char* kNumberWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 struct CopyResult {
     std::string path;
@@ -42,16 +48,61 @@ RefPtr<Label> makeLabel(const std::string& text, float size, Color4B color) {
     return label;
 }
 
+float textWidth(const std::string& text, float size) {
+    return Label::createWithTTF(text, kFont, size)->getContentSize().width;
+}
+
+// Byte offsets where the UTF-8 code points of `s` start, and its end.
+std::vector<std::size_t> codePointStarts(const std::string& s) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    starts.push_back(s.size());
+    return starts;
+}
+
 }  // namespace
+
+std::string DesktopHost::fitNotice(const std::string& prefix, const std::string& path, float maxWidth) {
+    // no window to fit yet: nothing to measure against
+    if (maxWidth <= 0 || textWidth(prefix + path, kNoticeSize) <= maxWidth) return prefix + path;
+    // the path loses characters from its middle: its start says where, its end says which file
+    const std::vector<std::size_t> at = codePointStarts(path);
+    const std::size_t count = at.size() - 1;
+    auto shortened = [&](std::size_t keep) {
+        const std::size_t head = keep / 2, tail = keep - head;
+        return prefix + path.substr(0, at[head]) + "\u2026" + path.substr(at[count - tail]);
+    };
+    std::size_t lo = 0, hi = count;  // lo always fits (or nothing does)
+    while (lo + 1 < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (textWidth(shortened(mid), kNoticeSize) <= maxWidth) lo = mid;
+        else hi = mid;
+    }
+    return shortened(lo);
+}
 
 struct DesktopHost::Impl {
     Dialog dialog = Dialog::None;
-    // the exit dialog's hold: by a touch on Yes or by holding Enter
-    bool touchHolding = false, keyHolding = false;
+    bool kiosk = false;
+    bool copyInline = false;
+
+    // the exit dialog: three numbers in random places; the one the dialog names in words must be
+    // held while its ring fills
+    std::mt19937 gateRandom{std::random_device{}()};
+    std::array<GateButton, 3> gate{};
+    int gateNumber = 0;
+    bool holding = false;
     float held = 0, hintLeft = 0;
-    // which button a claimed touch began on: 0 none, 1 yes, 2 no
-    int pressed = 0;
+    // what a claimed touch began on: -1 nothing, 0..2 a number button, kYes, kNo
+    static constexpr int kNothing = -1, kYes = 10, kNo = 11;
+    int pressed = kNothing;
     std::set<int> claimedTouches;
+
+    // the parent's chord that quits a kiosk
+    bool chordDown = false;
+    float chordHeld = 0;
 
     std::string noticeText;
     float noticeLeft = 0;
@@ -62,22 +113,31 @@ struct DesktopHost::Impl {
     RefPtr<LayerColor> dim, panel, noticeStrip;
     RefPtr<DrawNode> shapes;
     RefPtr<Label> title, subtitle, yes, no, hint, noticeLabel;
+    std::array<RefPtr<Label>, 3> numberLabels;
 
-    bool holding() const { return touchHolding || keyHolding; }
+    void dealGate() {
+        std::vector<int> numbers = {2, 3, 4, 5, 6, 7, 8, 9};
+        std::shuffle(numbers.begin(), numbers.end(), gateRandom);
+        std::array<Vec2, 3> slots = {Vec2{-170, 10}, Vec2{0, 10}, Vec2{170, 10}};
+        std::shuffle(slots.begin(), slots.end(), gateRandom);
+        for (int i = 0; i < 3; ++i) gate[std::size_t(i)] = {numbers[std::size_t(i)], slots[std::size_t(i)]};
+        gateNumber = gate[std::uniform_int_distribution<std::size_t>(0, 2)(gateRandom)].number;
+    }
 
     void open(Dialog d) {
         dialog = d;
-        touchHolding = keyHolding = false;
+        holding = false;
         held = 0;
         hintLeft = 0;
-        pressed = 0;
+        pressed = kNothing;
+        if (d == Dialog::Exit) dealGate();
     }
 
     void close() { open(Dialog::None); }
 
     void stopHold() {
-        if (holding() && held < kHoldSeconds) hintLeft = kHintSeconds;
-        touchHolding = keyHolding = false;
+        if (holding && held < kHoldSeconds) hintLeft = kHintSeconds;
+        holding = false;
         held = 0;
     }
 
@@ -89,16 +149,46 @@ struct DesktopHost::Impl {
         director.handleKeyReleased(KeyCode::Back);
     }
 
-    void leave() {
+    void leave(const char* how) {
         close();
-        log::info("host: leaving the game");
+        log::info(std::string("host: leaving the game (") + how + ")");
         Director::instance().end();
+    }
+
+    // which exit-dialog button is under a point (design units)
+    int gateButtonAt(Vec2 p) const {
+        for (int i = 0; i < 3; ++i) {
+            if (inCircle(p, centre() + gate[std::size_t(i)].offset, kButtonRadius)) return i;
+        }
+        if (inCircle(p, DesktopHost::stayButtonCentre(), kStayRadius)) return kNo;
+        return kNothing;
+    }
+
+    bool isGateNumber(int button) const {
+        return button >= 0 && button < 3 && gate[std::size_t(button)].number == gateNumber;
+    }
+
+    void showNotice(const std::string& text) {
+        noticeText = text;
+        noticeLeft = kNoticeSeconds;
+    }
+
+    void noteCopy(const CopyResult& r) {
+        // the strip spans the window; the line keeps a margin of 20 on either side
+        const float room = Director::instance().getWinSize().width - 40;
+        if (r.path.empty()) {
+            log::warn("host: the picture could not be saved: " + r.error);
+            showNotice("The picture could not be saved");
+        } else {
+            log::info("host: picture saved to " + r.path);
+            showNotice(DesktopHost::fitNotice("Picture saved: ", r.path, room));
+        }
     }
 
     void startCopy() {
         const std::string source = FileUtils::instance().writablePath() + kScreenshot;
         const std::string folder = DesktopHost::picturesFolder();
-        copies.push_back(std::async(std::launch::async, [source, folder] {
+        auto copy = [source, folder] {
             CopyResult r;
             if (folder.empty()) {
                 r.error = "no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)";
@@ -106,7 +196,10 @@ struct DesktopHost::Impl {
             }
             r.path = DesktopHost::copyPicture(source, folder, r.error);
             return r;
-        }));
+        };
+        // a headless run copies at once, so its notice starts on the same step every run
+        if (copyInline) noteCopy(copy());
+        else copies.push_back(std::async(std::launch::async, copy));
     }
 
     void collectCopies(bool wait) {
@@ -117,14 +210,7 @@ struct DesktopHost::Impl {
             }
             CopyResult r = it->get();
             it = copies.erase(it);
-            if (r.path.empty()) {
-                log::warn("host: the picture could not be saved: " + r.error);
-                noticeText = "The picture could not be saved";
-            } else {
-                log::info("host: picture saved to " + r.path);
-                noticeText = "Picture saved: " + r.path;
-            }
-            noticeLeft = kNoticeSeconds;
+            noteCopy(r);
         }
     }
 
@@ -143,65 +229,86 @@ struct DesktopHost::Impl {
         subtitle = makeLabel("", 22, {120, 40, 110, 255});
         yes = makeLabel("Yes", 30, Color4B::WHITE);
         no = makeLabel("No", 30, Color4B::WHITE);
-        hint = makeLabel("Keep holding Yes until the ring is full", 20, {200, 40, 100, 255});
+        hint = makeLabel("Keep holding until the ring is full", 20, {200, 40, 100, 255});
         for (auto* l : {title.get(), subtitle.get(), yes.get(), no.get(), hint.get()}) root->addChild(l, 3);
+        for (auto& l : numberLabels) {
+            l = makeLabel("", 48, Color4B::WHITE);
+            root->addChild(l.get(), 3);
+        }
         noticeStrip = LayerColor::create({60, 20, 70, 220}, win.width, 64);
         noticeStrip->setOpacity(220);
         root->addChild(noticeStrip.get(), 4);
-        noticeLabel = makeLabel("", 18, Color4B::WHITE);
+        noticeLabel = makeLabel("", kNoticeSize, Color4B::WHITE);
         root->addChild(noticeLabel.get(), 5);
+    }
+
+    void drawFrame(Vec2 bl, Vec2 tr) {
+        const Color4F border(230 / 255.f, 90 / 255.f, 160 / 255.f, 1);
+        shapes->drawSegment(bl, {tr.x, bl.y}, 3, border);
+        shapes->drawSegment({tr.x, bl.y}, tr, 3, border);
+        shapes->drawSegment(tr, {bl.x, tr.y}, 3, border);
+        shapes->drawSegment({bl.x, tr.y}, bl, 3, border);
+    }
+
+    void drawRing(Vec2 at, float progress) {
+        const float ringR = kButtonRadius + 12;
+        const int kSegments = 64;
+        auto point = [&](int i) {
+            const float a = degToRad(90.0f - 360.0f * float(i) / kSegments);
+            return Vec2{at.x + ringR * std::cos(a), at.y + ringR * std::sin(a)};
+        };
+        for (int i = 0; i < kSegments; ++i) shapes->drawSegment(point(i), point(i + 1), 4, {0.9f, 0.85f, 0.9f, 1});
+        const int filled = int(std::floor(kSegments * std::min(1.0f, progress)));
+        for (int i = 0; i < filled; ++i) shapes->drawSegment(point(i), point(i + 1), 6, {0.75f, 0.15f, 0.5f, 1});
     }
 
     void layout() {
         const Size win = Director::instance().getWinSize();
         const Vec2 c = centre();
-        const bool open = dialog != Dialog::None;
+        const bool exit = dialog == Dialog::Exit, back = dialog == Dialog::Back, open = exit || back;
         for (Node* n : {static_cast<Node*>(dim.get()), static_cast<Node*>(panel.get()),
                         static_cast<Node*>(shapes.get()), static_cast<Node*>(title.get()),
-                        static_cast<Node*>(subtitle.get()), static_cast<Node*>(yes.get()),
-                        static_cast<Node*>(no.get())}) {
+                        static_cast<Node*>(subtitle.get()), static_cast<Node*>(no.get())}) {
             n->setVisible(open);
         }
-        hint->setVisible(open && dialog == Dialog::Exit && hintLeft > 0);
+        yes->setVisible(back);
+        for (auto& l : numberLabels) l->setVisible(exit);
+        hint->setVisible(exit && hintLeft > 0);
         dim->setContentSize(win);
-        panel->setPosition(c.x - 300, c.y - 165);
-        title->setPosition(c.x, c.y + 105);
-        subtitle->setPosition(c.x, c.y + 55);
-        hint->setPosition(c.x, c.y - 143);
-        const Vec2 y = DesktopHost::yesButtonCentre(), n = DesktopHost::noButtonCentre();
-        yes->setPosition(y);
-        no->setPosition(n);
-        if (dialog == Dialog::Exit) {
+        const float halfHeight = exit ? 210 : 165;
+        panel->setContentSize({600, halfHeight * 2});
+        panel->setPosition(c.x - 300, c.y - halfHeight);
+        title->setPosition(c.x, c.y + (exit ? 160 : 105));
+        subtitle->setPosition(c.x, c.y + (exit ? 110 : 55));
+        hint->setPosition(c.x, c.y - 190);
+        shapes->clear();
+        if (exit) {
             title->setString("Leave the game?");
-            subtitle->setString("Hold Yes to leave");
-        } else if (dialog == Dialog::Back) {
+            subtitle->setString(std::string("A grown-up holds the ") + kNumberWords[gateNumber] + " to leave");
+            no->setString("No");
+            no->setPosition(DesktopHost::stayButtonCentre());
+            drawFrame({c.x - 300, c.y - halfHeight}, {c.x + 300, c.y + halfHeight});
+            for (int i = 0; i < 3; ++i) {
+                const Vec2 at = c + gate[std::size_t(i)].offset;
+                numberLabels[std::size_t(i)]->setString(std::to_string(gate[std::size_t(i)].number));
+                numberLabels[std::size_t(i)]->setPosition(at);
+                const bool down = pressed == i;
+                // every number looks the same: nothing but the words says which one leaves
+                shapes->drawDot(at, kButtonRadius, down ? Color4F(0.85f, 0.3f, 0.55f, 1) : Color4F(0.94f, 0.43f, 0.67f, 1));
+                if (down && holding) drawRing(at, held / kHoldSeconds);
+            }
+            shapes->drawDot(DesktopHost::stayButtonCentre(), kStayRadius,
+                            pressed == kNo ? Color4F(0.5f, 0.5f, 0.68f, 1) : Color4F(0.63f, 0.63f, 0.78f, 1));
+        } else if (back) {
             title->setString("Back to the menu?");
             subtitle->setString("");
-        }
-
-        shapes->clear();
-        if (open) {
-            const Color4F border(230 / 255.f, 90 / 255.f, 160 / 255.f, 1);
-            const Vec2 bl{c.x - 300, c.y - 165}, tr{c.x + 300, c.y + 165};
-            shapes->drawSegment(bl, {tr.x, bl.y}, 3, border);
-            shapes->drawSegment({tr.x, bl.y}, tr, 3, border);
-            shapes->drawSegment(tr, {bl.x, tr.y}, 3, border);
-            shapes->drawSegment({bl.x, tr.y}, bl, 3, border);
-            const bool yesDown = pressed == 1 || keyHolding;
-            shapes->drawDot(y, kButtonRadius, yesDown ? Color4F(0.85f, 0.3f, 0.55f, 1) : Color4F(0.94f, 0.43f, 0.67f, 1));
-            shapes->drawDot(n, kButtonRadius, pressed == 2 ? Color4F(0.5f, 0.5f, 0.68f, 1) : Color4F(0.63f, 0.63f, 0.78f, 1));
-            if (dialog == Dialog::Exit) {
-                // the ring around Yes fills while it is held
-                const float ringR = kButtonRadius + 12;
-                const int kSegments = 64;
-                auto at = [&](int i) {
-                    const float a = degToRad(90.0f - 360.0f * float(i) / kSegments);
-                    return Vec2{y.x + ringR * std::cos(a), y.y + ringR * std::sin(a)};
-                };
-                for (int i = 0; i < kSegments; ++i) shapes->drawSegment(at(i), at(i + 1), 4, {0.9f, 0.85f, 0.9f, 1});
-                const int filled = int(std::floor(kSegments * std::min(1.0f, held / kHoldSeconds)));
-                for (int i = 0; i < filled; ++i) shapes->drawSegment(at(i), at(i + 1), 6, {0.75f, 0.15f, 0.5f, 1});
-            }
+            no->setString("No");
+            const Vec2 y = DesktopHost::yesButtonCentre(), n = DesktopHost::noButtonCentre();
+            yes->setPosition(y);
+            no->setPosition(n);
+            drawFrame({c.x - 300, c.y - halfHeight}, {c.x + 300, c.y + halfHeight});
+            shapes->drawDot(y, kButtonRadius, pressed == kYes ? Color4F(0.85f, 0.3f, 0.55f, 1) : Color4F(0.94f, 0.43f, 0.67f, 1));
+            shapes->drawDot(n, kButtonRadius, pressed == kNo ? Color4F(0.5f, 0.5f, 0.68f, 1) : Color4F(0.63f, 0.63f, 0.78f, 1));
         }
 
         const bool showNotice = noticeLeft > 0 && !noticeText.empty();
@@ -228,9 +335,18 @@ DesktopHost* DesktopHost::install() {
     return raw;
 }
 
+void DesktopHost::setKiosk(bool on) { impl_->kiosk = on; }
+bool DesktopHost::isKiosk() const { return impl_->kiosk; }
+void DesktopHost::seedGate(std::uint32_t seed) { impl_->gateRandom.seed(seed); }
+void DesktopHost::setCopiesInline(bool on) { impl_->copyInline = on; }
+
 void DesktopHost::showFullAd() { log::info("host: showFullAd (the desktop shows no ads)"); }
 
 void DesktopHost::showExitDialog() {
+    if (impl_->kiosk) {
+        log::info("host: kiosk mode, the back key does not leave (Ctrl+Shift+Q held for 2 s quits)");
+        return;
+    }
     if (impl_->dialog == Dialog::None) impl_->open(Dialog::Exit);
 }
 
@@ -247,9 +363,16 @@ void DesktopHost::update(float dtSec) {
     s.collectCopies(false);
     if (s.noticeLeft > 0) s.noticeLeft -= dtSec;
     if (s.hintLeft > 0) s.hintLeft -= dtSec;
-    if (s.dialog == Dialog::Exit && s.holding()) {
+    if (s.dialog == Dialog::Exit && s.holding) {
         s.held += dtSec;
-        if (s.held >= kHoldSeconds) s.leave();
+        if (s.held >= kHoldSeconds) s.leave("the named number held");
+    }
+    if (s.chordDown) {
+        s.chordHeld += dtSec;
+        if (s.chordHeld >= kChordSeconds) {
+            s.chordDown = false;
+            s.leave("Ctrl+Shift+Q held");
+        }
     }
 }
 
@@ -266,15 +389,23 @@ bool DesktopHost::handleTouchBegan(int id, Vec2 viewPixels) {
     if (s.dialog == Dialog::None) return false;
     s.claimedTouches.insert(id);
     const Vec2 p = Director::instance().convertToGL(viewPixels);
-    s.pressed = 0;
-    if (inCircle(p, yesButtonCentre(), kButtonRadius)) {
-        s.pressed = 1;
-        if (s.dialog == Dialog::Exit) {
-            s.touchHolding = true;
-            s.held = std::max(s.held, 0.0f);
+    s.pressed = Impl::kNothing;
+    if (s.dialog == Dialog::Exit) {
+        const int button = s.gateButtonAt(p);
+        if (s.isGateNumber(button)) {
+            s.pressed = button;
+            s.holding = true;
+        } else if (button >= 0 && button < 3) {
+            // another number: whoever pressed it did not read the dialog; back to the game
+            log::info("host: a number the exit dialog did not name; staying in the game");
+            s.close();
+        } else {
+            s.pressed = button;
         }
+    } else if (inCircle(p, yesButtonCentre(), kButtonRadius)) {
+        s.pressed = Impl::kYes;
     } else if (inCircle(p, noButtonCentre(), kButtonRadius)) {
-        s.pressed = 2;
+        s.pressed = Impl::kNo;
     }
     return true;
 }
@@ -282,13 +413,16 @@ bool DesktopHost::handleTouchBegan(int id, Vec2 viewPixels) {
 bool DesktopHost::handleTouchMoved(int id, Vec2 viewPixels) {
     auto& s = *impl_;
     if (!s.claimedTouches.count(id)) return false;
+    if (s.dialog == Dialog::None || s.pressed == Impl::kNothing) return true;
     const Vec2 p = Director::instance().convertToGL(viewPixels);
-    if (s.pressed == 1 && !inCircle(p, yesButtonCentre(), kButtonRadius)) {
-        // sliding off Yes lets go of it
-        s.pressed = 0;
-        if (s.touchHolding) s.stopHold();
-    } else if (s.pressed == 2 && !inCircle(p, noButtonCentre(), kButtonRadius)) {
-        s.pressed = 0;
+    const int under = s.dialog == Dialog::Exit ? s.gateButtonAt(p)
+                      : inCircle(p, yesButtonCentre(), kButtonRadius) ? Impl::kYes
+                      : inCircle(p, noButtonCentre(), kButtonRadius) ? Impl::kNo
+                                                                     : Impl::kNothing;
+    if (under != s.pressed) {
+        // sliding off a button lets go of it
+        s.pressed = Impl::kNothing;
+        if (s.holding) s.stopHold();
     }
     return true;
 }
@@ -299,43 +433,48 @@ bool DesktopHost::handleTouchEnded(int id, Vec2 viewPixels) {
     if (s.dialog == Dialog::None) return true;
     const Vec2 p = Director::instance().convertToGL(viewPixels);
     const int pressed = s.pressed;
-    s.pressed = 0;
-    if (pressed == 1 && inCircle(p, yesButtonCentre(), kButtonRadius)) {
-        if (s.dialog == Dialog::Back) {
-            s.confirmBack();
-        } else if (s.touchHolding) {
-            // let go too early: only a held Yes leaves the game
-            s.stopHold();
-        }
-    } else if (pressed == 2 && inCircle(p, noButtonCentre(), kButtonRadius)) {
+    s.pressed = Impl::kNothing;
+    if (s.dialog == Dialog::Exit) {
+        if (pressed == Impl::kNo && s.gateButtonAt(p) == Impl::kNo) s.close();
+        else if (s.holding) s.stopHold();  // let go too early: only a full ring leaves
+    } else if (pressed == Impl::kYes && inCircle(p, yesButtonCentre(), kButtonRadius)) {
+        s.confirmBack();
+    } else if (pressed == Impl::kNo && inCircle(p, noButtonCentre(), kButtonRadius)) {
         s.close();
-    } else if (s.touchHolding) {
-        s.stopHold();
     }
     return true;
 }
 
 bool DesktopHost::handleKeyPressed(KeyCode key) {
     auto& s = *impl_;
-    if (s.dialog == Dialog::None) return false;
-    if (key == KeyCode::Enter && s.dialog == Dialog::Exit && !s.keyHolding) {
-        s.keyHolding = true;
-        s.held = std::max(s.held, 0.0f);
+    if (key == KeyCode::QuitChord) {
+        // only a kiosk listens for the chord; elsewhere the window's close button is the way out
+        if (!s.kiosk) return false;
+        if (!s.chordDown) {
+            s.chordDown = true;
+            s.chordHeld = 0;
+            s.showNotice("Keep holding Ctrl+Shift+Q to quit");
+        }
+        return true;
     }
-    return true;
+    return s.dialog != Dialog::None;
 }
 
 bool DesktopHost::handleKeyReleased(KeyCode key) {
     auto& s = *impl_;
+    if (key == KeyCode::QuitChord) {
+        if (!s.kiosk) return false;
+        s.chordDown = false;
+        s.chordHeld = 0;
+        s.noticeLeft = 0;
+        return true;
+    }
     if (s.dialog == Dialog::None) return false;
     if (key == KeyCode::Back) {
         s.close();
-    } else if (key == KeyCode::Enter) {
-        if (s.dialog == Dialog::Back) {
-            s.confirmBack();
-        } else if (s.keyHolding) {
-            s.stopHold();
-        }
+    } else if (key == KeyCode::Enter && s.dialog == Dialog::Back) {
+        // Enter answers "Back to the menu?"; it never leaves the game
+        s.confirmBack();
     }
     return true;
 }
@@ -345,9 +484,13 @@ float DesktopHost::holdProgress() const { return std::min(1.0f, impl_->held / kH
 bool DesktopHost::holdHintShown() const { return impl_->hintLeft > 0; }
 std::string DesktopHost::notice() const { return impl_->noticeLeft > 0 ? impl_->noticeText : std::string(); }
 void DesktopHost::finishPendingCopies() { impl_->collectCopies(true); }
+std::array<DesktopHost::GateButton, 3> DesktopHost::gateButtons() const { return impl_->gate; }
+int DesktopHost::gateNumber() const { return impl_->gateNumber; }
 
+Vec2 DesktopHost::gateButtonCentre(const GateButton& b) { return centre() + b.offset; }
 Vec2 DesktopHost::yesButtonCentre() { return centre() + Vec2{-130, -50}; }
 Vec2 DesktopHost::noButtonCentre() { return centre() + Vec2{130, -50}; }
+Vec2 DesktopHost::stayButtonCentre() { return centre() + Vec2{0, -120}; }
 
 std::string DesktopHost::picturesFolder() {
     // the XDG folder counts only when absolute, as the XDG rules say

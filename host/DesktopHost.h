@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,18 +17,22 @@ namespace host {
 
 /// The host of the desktop build. It never blocks the game: its two dialogs are drawn in the
 /// window above the game (they belong to no scene) and take the input first while open; the
-/// picture copies run on a worker thread.
+/// picture copies run on a worker thread (or at once, see setCopiesInline).
 ///
-/// - showExitDialog: "Leave the game?"; Yes must be held for kHoldSeconds while a ring fills
-///   (a short tap shows a hint to hold), then the program ends (Director::end()). No, or the
-///   back key, closes it.
-/// - OpenKeyBackDialog: "Back to the menu?"; Yes sends the game one back key, No closes it.
+/// - showExitDialog: "Leave the game?", the parent gate. Three round buttons show three numbers
+///   in random places; the dialog names one of them in words ("A grown-up holds the seven to
+///   leave"). Holding that one for kHoldSeconds while a ring fills ends the program
+///   (Director::end()); a short hold shows a hint to keep holding; pressing another number closes
+///   the dialog, as do No and the back key. Enter does nothing here. In kiosk mode the dialog
+///   never opens (one log line).
+/// - OpenKeyBackDialog: "Back to the menu?"; Yes (or Enter) sends the game one back key, No (or
+///   the back key) closes it.
 /// - ShowShareDailog / SaveImageToAlbum: copy "Image_Save.png" from the writable folder into
 ///   picturesFolder() under a time-stamped name that never overwrites an older picture, then
-///   show a short notice with the path.
+///   show a short notice with the path (its middle shortened to fit the window).
 /// - showFullAd: the desktop shows no ads; one log line.
-/// Keyboard while a dialog is open: Enter confirms (held, for the exit dialog), the back key
-/// (Escape) cancels.
+/// - Kiosk mode: the quit chord (KeyCode::QuitChord, Ctrl+Shift+Q) held for kChordSeconds ends
+///   the program.
 ///
 /// The app's main loop calls update() once per frame, drawOverlay() after the scene is drawn,
 /// and offers every touch and key to the handle…() functions first: they return true when the
@@ -38,6 +44,16 @@ public:
     /// Creates a desktop host, installs it as the process-wide host and returns it (owned by
     /// the host slot: valid until another host is installed).
     static DesktopHost* install();
+
+    /// Kiosk mode: the exit dialog never opens; the quit chord held kChordSeconds quits.
+    void setKiosk(bool on);
+    [[nodiscard]] bool isKiosk() const;
+    /// Fixes where the exit dialog puts its numbers and which one it names (replays, tests);
+    /// unseeded, every run differs.
+    void seedGate(std::uint32_t seed);
+    /// Copies pictures on the calling thread at once, so the notice starts on the very step of
+    /// the request (headless runs: every run the same).
+    void setCopiesInline(bool on);
 
     void showFullAd() override;
     void showExitDialog() override;
@@ -61,6 +77,15 @@ public:
     enum class Dialog { None, Exit, Back };
     [[nodiscard]] Dialog dialog() const;
     [[nodiscard]] bool isDialogOpen() const { return dialog() != Dialog::None; }
+    /// One number button of the exit dialog: its number and where it sits from the window's centre.
+    struct GateButton {
+        int number = 0;
+        engine::Vec2 offset;
+    };
+    /// The exit dialog's three buttons as dealt when it last opened, and the number it names.
+    [[nodiscard]] std::array<GateButton, 3> gateButtons() const;
+    [[nodiscard]] int gateNumber() const;
+    [[nodiscard]] static engine::Vec2 gateButtonCentre(const GateButton& button);
     /// How far the exit dialog's ring has filled, 0 to 1.
     [[nodiscard]] float holdProgress() const;
     /// Whether the "hold to leave" hint is showing.
@@ -77,15 +102,24 @@ public:
     /// "-2", "-3", … when that name is taken. Returns the new file's path, or "" and sets `error`.
     static std::string copyPicture(const std::string& source, const std::string& folder, std::string& error);
 
-    /// How long Yes must be held in the exit dialog.
+    /// How long the named number must be held in the exit dialog.
     static constexpr float kHoldSeconds = 2.0f;
+    /// How long a kiosk's quit chord must be held.
+    static constexpr float kChordSeconds = 2.0f;
     /// How long a notice stays up.
     static constexpr float kNoticeSeconds = 4.0f;
 
-    /// Centres of the dialog's Yes and No buttons in design units (tests and the overlay).
+    /// Centres of the back dialog's Yes and No buttons, and of the exit dialog's No, in design
+    /// units (tests and the overlay).
     [[nodiscard]] static engine::Vec2 yesButtonCentre();
     [[nodiscard]] static engine::Vec2 noButtonCentre();
+    [[nodiscard]] static engine::Vec2 stayButtonCentre();
     static constexpr float kButtonRadius = 56.0f;
+    static constexpr float kStayRadius = 44.0f;
+
+    /// `prefix` + `path`, the path's middle replaced by "…" as far as needed for the line to fit
+    /// `maxWidth` design units in the notice's font.
+    static std::string fitNotice(const std::string& prefix, const std::string& path, float maxWidth);
 
 private:
     struct Impl;

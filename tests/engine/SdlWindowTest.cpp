@@ -44,10 +44,12 @@ void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-void pushKey(Uint32 type, SDL_Keycode key) {
+void pushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
     SDL_PushEvent(&e);
 }
 
@@ -109,6 +111,24 @@ TEST_F(SdlWindowTest, EscapeBackspaceAndAndroidBackAreTheBackKeyOnRelease) {
     const std::vector<std::pair<T, KeyCode>> expected = {
         {T::KeyUp, KeyCode::Back}, {T::KeyUp, KeyCode::Back}, {T::KeyUp, KeyCode::Back},
         {T::KeyDown, KeyCode::Enter}, {T::KeyUp, KeyCode::Enter}};
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(SdlWindowTest, CtrlShiftQIsTheQuitChordUntilAnyOfItsKeysIsLetGo) {
+    const Uint16 both = KMOD_LCTRL | KMOD_LSHIFT;
+    pushKey(SDL_KEYDOWN, SDLK_q);                           // Q alone
+    pushKey(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL);               // Ctrl+Q
+    pushKey(SDL_KEYDOWN, SDLK_q, both);                     // the chord
+    pushKey(SDL_KEYDOWN, SDLK_q, both, 1);                  // key repeat
+    pushKey(SDL_KEYUP, SDLK_LSHIFT, KMOD_LCTRL);            // Shift goes: over
+    pushKey(SDL_KEYUP, SDLK_q, KMOD_LCTRL);
+    pushKey(SDL_KEYDOWN, SDLK_q, KMOD_RCTRL | KMOD_RSHIFT);  // again, with the right-hand keys
+    pushKey(SDL_KEYUP, SDLK_q, KMOD_RCTRL | KMOD_RSHIFT);
+    std::vector<std::pair<T, KeyCode>> got;
+    for (const auto& e : window_->poll()) got.emplace_back(e.type, e.key);
+    const std::vector<std::pair<T, KeyCode>> expected = {
+        {T::KeyDown, KeyCode::QuitChord}, {T::KeyUp, KeyCode::QuitChord},
+        {T::KeyDown, KeyCode::QuitChord}, {T::KeyUp, KeyCode::QuitChord}};
     EXPECT_EQ(got, expected);
 }
 

@@ -35,6 +35,9 @@ enum class KeyCode : int {
     Enter = 35,
     Space = 59,
     Other = 999,
+    /// Ctrl+Shift+Q held together: the parent's way out of kiosk mode (down while all three are
+    /// held, up when any of them is let go).
+    QuitChord = 1000,
 };
 
 /// The event being dispatched; handlers may stop its propagation.

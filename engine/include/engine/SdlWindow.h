@@ -18,7 +18,8 @@ struct WindowEvent {
     Type type = Type::Quit;
     Vec2 point;
     /// KeyDown / KeyUp: Escape, Backspace and the Android back key arrive as KeyCode::Back
-    /// (on release only), Return as Enter, the space bar as Space; other keys are not reported.
+    /// (on release only), Return as Enter, the space bar as Space, Ctrl+Shift+Q as QuitChord;
+    /// other keys are not reported.
     KeyCode key = KeyCode::None;
 };
 
@@ -65,6 +66,7 @@ private:
     bool fingerDown_ = false;
     long long finger_ = 0;
     bool background_ = false;
+    bool chordDown_ = false;
 };
 
 }  // namespace engine

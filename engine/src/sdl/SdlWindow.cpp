@@ -152,6 +152,17 @@ std::vector<WindowEvent> SdlWindow::poll() {
                     if (!up && e.key.repeat) break;
                     out.push_back({up ? T::KeyUp : T::KeyDown, {}, k == SDLK_SPACE ? KeyCode::Space : KeyCode::Enter});
                 }
+                // the quit chord: Q pressed while Ctrl and Shift are held, over when any goes
+                const Uint16 mod = e.key.keysym.mod;
+                const bool chordKey = k == SDLK_q || k == SDLK_LCTRL || k == SDLK_RCTRL || k == SDLK_LSHIFT ||
+                                      k == SDLK_RSHIFT;
+                if (!up && k == SDLK_q && !e.key.repeat && !chordDown_ && (mod & KMOD_CTRL) && (mod & KMOD_SHIFT)) {
+                    chordDown_ = true;
+                    out.push_back({T::KeyDown, {}, KeyCode::QuitChord});
+                } else if (up && chordDown_ && chordKey) {
+                    chordDown_ = false;
+                    out.push_back({T::KeyUp, {}, KeyCode::QuitChord});
+                }
                 break;
             }
             case SDL_WINDOWEVENT: {

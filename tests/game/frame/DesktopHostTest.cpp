@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -54,35 +55,59 @@ protected:
     bool down(Vec2 design) { return host_->handleTouchBegan(1, Director::instance().convertToUI(design)); }
     bool up(Vec2 design) { return host_->handleTouchEnded(1, Director::instance().convertToUI(design)); }
 
+    Vec2 namedButton() const {
+        for (const auto& b : host_->gateButtons()) {
+            if (b.number == host_->gateNumber()) return DesktopHost::gateButtonCentre(b);
+        }
+        ADD_FAILURE() << "no button shows the named number";
+        return {};
+    }
+    Vec2 otherButton() const {
+        for (const auto& b : host_->gateButtons()) {
+            if (b.number != host_->gateNumber()) return DesktopHost::gateButtonCentre(b);
+        }
+        return {};
+    }
+
     DesktopHost* host_ = nullptr;
     std::string savedXdg_, pictures_;
 };
 
-TEST_F(DesktopHostTest, LeavingNeedsYesHeldWhileTheRingFills) {
+TEST_F(DesktopHostTest, LeavingNeedsTheNamedNumberHeldWhileTheRingFills) {
     runScene(Mainscreen::createScene().get());
     pressBack();
     ASSERT_EQ(host_->dialog(), DesktopHost::Dialog::Exit);
+    const Vec2 named = namedButton();
 
-    // a short tap only shows the hint
-    EXPECT_TRUE(down(DesktopHost::yesButtonCentre()));
+    // a short hold only shows the hint
+    EXPECT_TRUE(down(named));
     frames(0.5);
     EXPECT_GT(host_->holdProgress(), 0.2f);
-    EXPECT_TRUE(up(DesktopHost::yesButtonCentre()));
+    EXPECT_TRUE(up(named));
     EXPECT_TRUE(host_->holdHintShown());
     EXPECT_EQ(host_->holdProgress(), 0.0f);
     frames(3.0);
     EXPECT_FALSE(Director::instance().hasEnded());
     EXPECT_TRUE(host_->isDialogOpen());
 
-    // sliding off Yes lets go too
-    down(DesktopHost::yesButtonCentre());
+    // sliding off lets go too
+    down(named);
     frames(1.0);
     host_->handleTouchMoved(1, Director::instance().convertToUI({10, 10}));
     frames(1.5);
     up({10, 10});
     EXPECT_FALSE(Director::instance().hasEnded());
 
-    down(DesktopHost::yesButtonCentre());
+    // another number closes the dialog, however long it is held
+    down(otherButton());
+    EXPECT_FALSE(host_->isDialogOpen());
+    frames(3.0);
+    up(otherButton());
+    EXPECT_FALSE(Director::instance().hasEnded());
+
+    pressBack();
+    ASSERT_EQ(host_->dialog(), DesktopHost::Dialog::Exit);
+    down(namedButton());
     frames(1.9);
     EXPECT_FALSE(Director::instance().hasEnded());
     frames(0.2);
@@ -90,13 +115,48 @@ TEST_F(DesktopHostTest, LeavingNeedsYesHeldWhileTheRingFills) {
     EXPECT_FALSE(host_->isDialogOpen());
 }
 
-TEST_F(DesktopHostTest, KeyboardEnterIsHeldToLeaveAndEscapeCancels) {
+TEST_F(DesktopHostTest, TheGateNamesItsNumberInWordsAndDealsAnewEachTime) {
+    std::set<std::pair<int, float>> namedPlaces;
+    for (int i = 0; i < 40; ++i) {
+        host_->showExitDialog();
+        const auto buttons = host_->gateButtons();
+        std::set<int> numbers;
+        for (const auto& b : buttons) numbers.insert(b.number);
+        EXPECT_EQ(numbers.size(), 3u) << "three different numbers";
+        EXPECT_EQ(numbers.count(host_->gateNumber()), 1u);
+        for (const auto& b : buttons) {
+            if (b.number == host_->gateNumber()) namedPlaces.insert({b.number, b.offset.x});
+        }
+        host_->handleKeyReleased(KeyCode::Back);
+    }
+    std::set<float> places;
+    for (const auto& p : namedPlaces) places.insert(p.second);
+    EXPECT_EQ(places.size(), 3u) << "the named number turns up in every place";
+    EXPECT_GT(namedPlaces.size(), 6u) << "and is a different number from time to time";
+
+    // the same seed deals the same (a replayed recording), and the line names it in words
+    host_->seedGate(42);
+    host_->showExitDialog();
+    const auto first = host_->gateButtons();
+    const int firstNumber = host_->gateNumber();
+    host_->handleKeyReleased(KeyCode::Back);
+    host_->seedGate(42);
+    host_->showExitDialog();
+    EXPECT_EQ(host_->gateNumber(), firstNumber);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(host_->gateButtons()[i].number, first[i].number);
+        EXPECT_EQ(host_->gateButtons()[i].offset, first[i].offset);
+    }
+}
+
+TEST_F(DesktopHostTest, EnterNeverLeavesAndRandomTappingNeverLeaves) {
     runScene(Mainscreen::createScene().get());
     host_->showExitDialog();
-    EXPECT_TRUE(host_->handleKeyPressed(KeyCode::Enter));
-    frames(0.3);
+    EXPECT_TRUE(host_->handleKeyPressed(KeyCode::Enter)) << "the dialog still keeps Enter from the game";
+    frames(5.0);
     EXPECT_TRUE(host_->handleKeyReleased(KeyCode::Enter));
-    EXPECT_TRUE(host_->holdHintShown());
+    EXPECT_FALSE(Director::instance().hasEnded());
+    EXPECT_TRUE(host_->isDialogOpen());
     // the back key (Escape) closes the dialog and does not reach the game
     EXPECT_TRUE(host_->handleKeyReleased(KeyCode::Back));
     EXPECT_FALSE(host_->isDialogOpen());
@@ -104,10 +164,34 @@ TEST_F(DesktopHostTest, KeyboardEnterIsHeldToLeaveAndEscapeCancels) {
     EXPECT_FALSE(host_->handleKeyReleased(KeyCode::Back)) << "closed: keys go to the game";
     EXPECT_FALSE(host_->handleTouchBegan(2, {100, 100}));
 
-    host_->showExitDialog();
-    host_->handleKeyPressed(KeyCode::Enter);
-    host_->handleKeyPressed(KeyCode::Enter);  // key repeat
-    frames(2.05);
+    // a child's taps: short, anywhere, the dialog reopened whenever it closes
+    std::mt19937 child(3);
+    for (int i = 0; i < 600 && !Director::instance().hasEnded(); ++i) {
+        if (!host_->isDialogOpen()) host_->showExitDialog();
+        const Vec2 at{float(child() % 768), float(child() % 1024)};
+        down(at);
+        frames(double(child() % 60) / 60.0);  // up to a second
+        up(at);
+    }
+    EXPECT_FALSE(Director::instance().hasEnded());
+}
+
+TEST_F(DesktopHostTest, AKioskIgnoresTheBackKeyAndQuitsOnTheHeldChord) {
+    runScene(Mainscreen::createScene().get());
+    EXPECT_FALSE(host_->handleKeyPressed(KeyCode::QuitChord)) << "outside a kiosk the chord is not ours";
+    host_->setKiosk(true);
+    pressBack();
+    EXPECT_FALSE(host_->isDialogOpen());
+    EXPECT_EQ(host::callHistory().size(), 1u) << "the game asked, the kiosk said nothing";
+
+    EXPECT_TRUE(host_->handleKeyPressed(KeyCode::QuitChord));
+    EXPECT_NE(host_->notice().find("Keep holding"), std::string::npos);
+    frames(DesktopHost::kChordSeconds - 0.1);
+    EXPECT_TRUE(host_->handleKeyReleased(KeyCode::QuitChord));
+    frames(1.0);
+    EXPECT_FALSE(Director::instance().hasEnded()) << "let go too early";
+    EXPECT_TRUE(host_->handleKeyPressed(KeyCode::QuitChord));
+    frames(DesktopHost::kChordSeconds + 0.1);
     EXPECT_TRUE(Director::instance().hasEnded());
 }
 
@@ -144,7 +228,9 @@ TEST_F(DesktopHostTest, PicturesAreCopiedUnderNewNamesAndNeverOverwritten) {
     host_->ShowShareDailog();
     host_->finishPendingCopies();
     const std::string firstNotice = host_->notice();
-    ASSERT_NE(firstNotice.find(pictures_ + "/Tiara/Tiara-"), std::string::npos) << firstNotice;
+    ASSERT_EQ(firstNotice.rfind("Picture saved: /", 0), 0u) << firstNotice;
+    EXPECT_NE(logLines().back().find("picture saved to " + pictures_ + "/Tiara/Tiara-"), std::string::npos)
+        << logLines().back();
 
     writeFile(writableDir() + "Image_Save.png", "second");
     host_->SaveImageToAlbum();
@@ -183,6 +269,36 @@ TEST_F(DesktopHostTest, ACopyOntoAFullDiskLeavesNothingAndSaysSo) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("could not be saved") != std::string::npos && l.find("No space left") != std::string::npos;
     }));
+}
+
+TEST_F(DesktopHostTest, TheShareNoticeFitsTheWindowWhateverThePathsLength) {
+    const float room = 768 - 40;
+    auto width = [](const std::string& text) {
+        return Label::createWithTTF(text, "PaytoneOne-Regular.ttf", 18)->getContentSize().width;
+    };
+    const std::string file = "Tiara-20261224-101010.png";
+    for (std::size_t depth : {0, 1, 12, 60}) {
+        std::string path = "/home/anna";
+        for (std::size_t i = 0; i < depth; ++i) path += "/Pictures-\u00e9t\u00e9-" + std::to_string(i);
+        path += "/" + file;
+        const std::string line = DesktopHost::fitNotice("Picture saved: ", path, room);
+        EXPECT_LE(width(line), room) << line;
+        EXPECT_EQ(line.rfind("Picture saved: /home/", 0), 0u) << line << ": the start stays";
+        if (depth <= 1) {
+            EXPECT_EQ(line, "Picture saved: " + path) << "a short path is shown whole";
+        } else {
+            EXPECT_NE(line.find("\u2026"), std::string::npos) << line;
+            EXPECT_EQ(line.substr(line.size() - 12), file.substr(file.size() - 12)) << line << ": the end stays";
+        }
+    }
+    // through the host: a deep pictures folder still gives a notice that fits
+    std::string deep = pictures_;
+    for (int i = 0; i < 10; ++i) deep += "/a-rather-long-folder-name";
+    ::setenv("XDG_PICTURES_DIR", deep.c_str(), 1);
+    writeFile(writableDir() + "Image_Save.png", "picture");
+    host_->ShowShareDailog();
+    host_->finishPendingCopies();
+    EXPECT_LE(width(host_->notice()), room) << host_->notice();
 }
 
 TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {
