@@ -26,10 +26,12 @@ std::string className(const engine::Node& node);
 /// nothing runs.
 std::string runningScreenName();
 
-/// The whole state as JSON, with the keys: time, scene, globals, settings, audio, host, log, tree.
+/// The whole state as JSON, keys in the README's order: time, frames, scene, globals, settings,
+/// audio, host, log, schedule, files, tree. The same state always gives the same bytes.
 std::string stateJson();
 
-/// One node and its subtree as a JSON object (children in draw order).
+/// One node and its subtree as a JSON object (children in draw order); its box and inView as
+/// drawn in its tree.
 std::string nodeJson(const engine::Node& node);
 
 /// Writes stateJson() to a file (temporary file, then rename). False on failure.

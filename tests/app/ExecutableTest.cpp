@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
 #include "engine/Texture.h"
@@ -89,6 +92,30 @@ TEST_F(TiaraExecutable, HeadlessGameRunShotsAndDumps) {
     EXPECT_NE(asked.find("\"method\": \"showExitDialog\""), std::string::npos) << asked.substr(0, 2000);
     // the settings went to the data folder given, not the user's own
     EXPECT_TRUE(fs::exists(root_ / "data" / "settings.json"));
+}
+
+TEST_F(TiaraExecutable, AScriptTapsAnEntryAtTheCentreOfItsDumpedBox) {
+    const std::string toMenu = "wait 1.5\ntap 302 343   # play\nwait 1.5\n";
+    ASSERT_EQ(run(headless(script(toMenu + "dump menu\n"))).status, 0);
+    const auto menu = nlohmann::json::parse(readAll(root_ / "out" / "menu.json"));
+    std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) -> const nlohmann::json* {
+        if (n["type"] == "Button" && n["tag"] == 106) return &n;
+        for (const auto& c : n["children"])
+            if (auto* f = find(c)) return f;
+        return nullptr;
+    };
+    const nlohmann::json* entry = find(menu["tree"]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ((*entry)["image"], "level6.png");
+    ASSERT_EQ((*entry)["inView"], true);
+    const auto& b = (*entry)["box"];
+    const double x = b[0].get<double>() + b[2].get<double>() / 2, y = b[1].get<double>() + b[3].get<double>() / 2;
+
+    std::ostringstream tap;
+    tap << "tap " << x << " " << y << "\nwait 0.1\ndump chosen\n";
+    ASSERT_EQ(run(headless(script(toMenu + tap.str()))).status, 0);
+    const auto chosen = nlohmann::json::parse(readAll(root_ / "out" / "chosen.json"));
+    EXPECT_EQ(chosen["globals"]["level_selection"], 6);
 }
 
 }  // namespace

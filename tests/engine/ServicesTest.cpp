@@ -292,7 +292,7 @@ TEST_F(ServicesTest, RecordingAudioLogsEveryCallWithTheGameTime) {
     advance(0.5);
     auto& a = engine::audio();
     std::uint32_t first = a.playEffect("Ring.mp3", false, 1, 0, 1);
-    std::uint32_t second = a.playEffect("Ring.mp3", false, 1, 0, 1);
+    std::uint32_t second = a.playEffect("Ring.mp3", false, 1, 0, 0.4f);
     EXPECT_NE(first, 0u);
     EXPECT_NE(first, second);
     a.stopEffect(first);
@@ -311,6 +311,10 @@ TEST_F(ServicesTest, RecordingAudioLogsEveryCallWithTheGameTime) {
     EXPECT_EQ(calls[2].id, first);
     EXPECT_TRUE(calls[3].loop);
     EXPECT_FLOAT_EQ(calls[4].volume, 0.1f);
+    // an effect's own gain, and 1 for a call that sets none
+    EXPECT_FLOAT_EQ(calls[0].volume, 1.0f);
+    EXPECT_FLOAT_EQ(calls[1].volume, 0.4f);
+    EXPECT_FLOAT_EQ(calls[2].volume, 1.0f);
     EXPECT_EQ(audio().currentMusic(), "music_game.mp3");
     EXPECT_EQ(effects(), (std::vector<std::string>{"Ring.mp3", "Ring.mp3"}));
 }

@@ -34,6 +34,8 @@ public:
     [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
     /// Actions of the node that have not finished or been stopped.
     [[nodiscard]] std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+    /// The node's running actions, in the order they were started (dumps).
+    [[nodiscard]] std::vector<const Action*> runningActionsInTarget(const Node* target) const;
     /// Every running action (tests, dumps).
     [[nodiscard]] std::size_t numberOfRunningActions() const { return running_; }
 

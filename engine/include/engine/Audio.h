@@ -40,7 +40,7 @@ struct AudioCall {
     std::string file;       ///< file name, if any
     std::uint32_t id = 0;   ///< effect id returned or passed, if any
     bool loop = false;
-    float volume = 0;       ///< volume set, if any
+    float volume = 1.0f;    ///< the volume set, or the effect's own gain (1.0 when the call has none)
 };
 
 /// Wraps another service (or none) and records every call with the game time.
@@ -75,7 +75,7 @@ public:
     [[nodiscard]] bool musicPaused() const { return musicPaused_; }
 
 private:
-    void record(std::string call, std::string file = {}, std::uint32_t id = 0, bool loop = false, float volume = 0);
+    void record(std::string call, std::string file = {}, std::uint32_t id = 0, bool loop = false, float volume = 1.0f);
     std::unique_ptr<AudioService> inner_;
     std::vector<AudioCall> calls_;
     bool full_ = false;

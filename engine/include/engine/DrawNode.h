@@ -23,6 +23,8 @@ public:
     [[nodiscard]] BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
     [[nodiscard]] const char* typeName() const override { return "DrawNode"; }
 
     /// Filled rectangles (corners in node space).

@@ -37,6 +37,8 @@ public:
     [[nodiscard]] Color3B getLetterColor(int index) const;
 
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
     [[nodiscard]] const char* typeName() const override { return "Label"; }
     /// The rendered text image (re-made only when text, font or colours change).
     [[nodiscard]] Texture* textTexture();

@@ -19,6 +19,8 @@ public:
     static RefPtr<LayerColor> create(Color4B color);
     static RefPtr<LayerColor> create(Color4B color, float width, float height);
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
     [[nodiscard]] const char* typeName() const override { return "LayerColor"; }
 };
 

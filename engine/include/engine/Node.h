@@ -182,6 +182,17 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity);
     /// Draws this node alone; `nodeToWorld` is its full transform. Nothing by default.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity);
+    /// Whether draw() would put anything on a target covering `area` (world units): the culling
+    /// each draw does first, also asked by state dumps. A node that draws nothing itself answers
+    /// whether its content box reaches the area.
+    [[nodiscard]] virtual bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                         std::uint8_t displayedOpacity) const;
+    /// Whether visit() draws this node and its subtree at all (visible, not shrunk to nothing).
+    [[nodiscard]] bool isDrawnWithChildren() const { return visible_ && scaleX_ != 0 && scaleY_ != 0; }
+    /// The opacity this node is drawn with under a parent's displayed opacity.
+    [[nodiscard]] std::uint8_t displayedOpacity(std::uint8_t parentOpacity) const {
+        return static_cast<std::uint8_t>((unsigned(opacity_) * parentOpacity + 127) / 255);
+    }
 
     /// Type name used by state dumps ("Node", "Sprite", "Label", …).
     [[nodiscard]] virtual const char* typeName() const { return "Node"; }

@@ -61,6 +61,8 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
     [[nodiscard]] const char* typeName() const override { return "ParticleSystem"; }
 
     struct Particle {

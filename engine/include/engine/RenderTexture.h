@@ -43,6 +43,8 @@ public:
     void visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) override;
     /// Draws its sprite (the picture, upright) over the node's content rectangle.
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
     [[nodiscard]] const char* typeName() const override { return "RenderTexture"; }
 
 private:

@@ -44,6 +44,14 @@ public:
     [[nodiscard]] bool isUpdateScheduled(const Node* target) const;
     /// Number of live timers (updates included).
     [[nodiscard]] std::size_t timerCount() const;
+    /// A live keyed timer as state dumps show it.
+    struct TimerInfo {
+        const Node* target = nullptr;
+        std::string key;
+        float timeLeft = 0;  ///< seconds until it next fires (0: on the next step)
+    };
+    /// Every live keyed timer (per-step updates are not listed), in the order they fire.
+    [[nodiscard]] std::vector<TimerInfo> keyedTimers() const;
 
     /// Runs one step of `dt` seconds; `frame` is the number of the step being run.
     void update(float dt, std::uint64_t frame);

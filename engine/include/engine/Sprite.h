@@ -52,6 +52,8 @@ public:
     [[nodiscard]] std::optional<Color4B> texelAt(Vec2 nodePoint) const;
 
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
     [[nodiscard]] const char* typeName() const override { return "Sprite"; }
 
 protected:

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] bool hitTest(Vec2 world) const;
     /// Draws the button's image (tinted by the button's colour) under its children.
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
 
 private:
     void registerListener();
@@ -160,11 +162,15 @@ public:
     void unselected();
     void activate();
     [[nodiscard]] bool isSelected() const { return selectedState_; }
+    /// The image drawn now: the selected one while selected (when there is one), else the normal.
+    [[nodiscard]] Sprite* shownImage() const;
     /// The item's box in world space.
     [[nodiscard]] Rect worldRect() const;
     [[nodiscard]] const char* typeName() const override { return "MenuItemImage"; }
     /// Draws the selected image while selected (when there is one), else the normal image.
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
+    [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                                 std::uint8_t displayedOpacity) const override;
 
 private:
     RefPtr<Sprite> normal_, selected_;

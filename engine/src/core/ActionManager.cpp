@@ -109,6 +109,14 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
     return it == perTarget_.end() ? 0 : it->second;
 }
 
+std::vector<const Action*> ActionManager::runningActionsInTarget(const Node* target) const {
+    std::vector<const Action*> out;
+    if (numberOfRunningActionsInTarget(target) == 0) return out;
+    for (const auto& e : entries_)
+        if (!e.dead && e.target == target) out.push_back(e.action.get());
+    return out;
+}
+
 void ActionManager::update(float dt, std::uint64_t frame) {
     ++iterating_;
     // entries added while we run (by callbacks) wait for the next step; the vector may grow, so

@@ -67,7 +67,7 @@ std::uint32_t RecordingAudio::playEffect(const std::string& file, bool loop, flo
     // the inner service's ids are its own promise; without one we hand out our own
     if (id == 0) id = nextId_++;
     else nextId_ = std::max(nextId_, id + 1);
-    record("playEffect", file, id, loop);
+    record("playEffect", file, id, loop, gain);
     return id;
 }
 

@@ -62,10 +62,13 @@ Rect DrawNode::localBounds() const {
     return any ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect();
 }
 
+bool DrawNode::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) const {
+    if (displayedOpacity == 0 || (segments_.empty() && rects_.empty())) return false;
+    return !detail::outsideArea(area, nodeToWorld, localBounds());
+}
+
 void DrawNode::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (displayedOpacity == 0 || (segments_.empty() && rects_.empty())) return;
-    const Rect bounds = localBounds();
-    if (detail::outsideTarget(r, nodeToWorld, bounds)) return;
+    if (!wouldDraw(r.currentTargetRect(), nodeToWorld, displayedOpacity)) return;
 
     std::vector<Vertex> verts;
     std::vector<int> idx;

@@ -23,12 +23,11 @@ inline Color4B vertexColor(Color4F c, Color3B tint, std::uint8_t opacity) {
     return {ch(c.r, tint.r), ch(c.g, tint.g), ch(c.b, tint.b), std::uint8_t(a * 255.f + 0.5f)};
 }
 
-/// Whether a node-space rectangle under `m` lies wholly outside the current target.
-inline bool outsideTarget(const Renderer& r, const AffineTransform& m, const Rect& local) {
+/// Whether a node-space rectangle under `m` lies wholly outside an area (touching is inside).
+inline bool outsideArea(const Rect& area, const AffineTransform& m, const Rect& local) {
     const Rect box = m.applyToRect(local);
-    const Rect target = r.currentTargetRect();
-    return box.maxX() < target.minX() || box.minX() > target.maxX() || box.maxY() < target.minY() ||
-           box.minY() > target.maxY();
+    return box.maxX() < area.minX() || box.minX() > area.maxX() || box.maxY() < area.minY() ||
+           box.minY() > area.maxY();
 }
 
 /// Texture coordinates of a quad: u left→right, v top→bottom.

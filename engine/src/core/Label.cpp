@@ -101,11 +101,16 @@ Texture* Label::textTexture() {
     return texture_.get();
 }
 
-void Label::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (displayedOpacity == 0 || text_.empty()) return;
+bool Label::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) const {
+    if (displayedOpacity == 0 || text_.empty()) return false;
     const Size size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
-    if (detail::outsideTarget(r, nodeToWorld, Rect({0, 0}, size))) return;
+    if (size.width <= 0 || size.height <= 0) return false;
+    return !detail::outsideArea(area, nodeToWorld, Rect({0, 0}, size));
+}
+
+void Label::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    if (!wouldDraw(r.currentTargetRect(), nodeToWorld, displayedOpacity)) return;
+    const Size size = getContentSize();
     Texture* tex = textTexture();
     if (!tex) return;
     detail::drawQuad(r, tex, nodeToWorld, size, {}, detail::vertexColor(getColor(), displayedOpacity),

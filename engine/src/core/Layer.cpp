@@ -39,12 +39,17 @@ RefPtr<LayerColor> LayerColor::create(Color4B color, float width, float height) 
     return l;
 }
 
+bool LayerColor::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) const {
+    const Size s = getContentSize();
+    if (s.width <= 0 || s.height <= 0 || displayedOpacity == 0) return false;
+    return !detail::outsideArea(area, nodeToWorld, Rect({0, 0}, s));
+}
+
 void LayerColor::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    Size s = getContentSize();
-    if (s.width <= 0 || s.height <= 0 || displayedOpacity == 0) return;
+    if (!wouldDraw(r.currentTargetRect(), nodeToWorld, displayedOpacity)) return;
     // premultiplied like everything else, so a see-through colour layer drawn into a render
     // texture leaves the right alpha behind
-    if (detail::outsideTarget(r, nodeToWorld, Rect({0, 0}, s))) return;
+    const Size s = getContentSize();
     detail::drawQuad(r, nullptr, nodeToWorld, s, {}, detail::vertexColor(getColor(), displayedOpacity),
                      BlendFunc::ALPHA_PREMULTIPLIED);
 }

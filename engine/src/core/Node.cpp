@@ -1,5 +1,7 @@
 #include "engine/Node.h"
 
+#include "DrawUtil.h"
+
 #include <algorithm>
 
 #include "Internal.h"
@@ -287,9 +289,9 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {
     // a node shrunk to nothing shows nothing, and neither do its children (hidden pages are scale 0)
-    if (!visible_ || scaleX_ == 0 || scaleY_ == 0) return;
+    if (!isDrawnWithChildren()) return;
     AffineTransform world = parentToWorld * nodeToParentTransform();
-    auto displayed = static_cast<std::uint8_t>((unsigned(opacity_) * parentOpacity + 127) / 255);
+    const std::uint8_t displayed = displayedOpacity(parentOpacity);
     std::uint8_t childOpacity = cascadeOpacity_ ? displayed : 255;
     // hold the children: drawing code may not change the tree, but be safe if it does
     std::vector<RefPtr<Node>> order;
@@ -302,5 +304,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, std::
 }
 
 void Node::draw(Renderer&, const AffineTransform&, std::uint8_t) {}
+
+bool Node::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld, std::uint8_t) const {
+    return !detail::outsideArea(area, nodeToWorld, Rect({0, 0}, contentSize_));
+}
 
 }  // namespace engine

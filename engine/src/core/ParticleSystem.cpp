@@ -342,8 +342,9 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (particles_.empty() || displayedOpacity == 0 || !texture_) return;
+bool ParticleSystem::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                               std::uint8_t displayedOpacity) const {
+    if (particles_.empty() || displayedOpacity == 0 || !texture_) return false;
     // particles live around the emitter: cull by their common box
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const auto& p : particles_) {
@@ -351,7 +352,11 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, std::
         x0 = std::min(x0, p.pos.x - h), y0 = std::min(y0, p.pos.y - h);
         x1 = std::max(x1, p.pos.x + h), y1 = std::max(y1, p.pos.y + h);
     }
-    if (detail::outsideTarget(r, nodeToWorld, Rect(x0, y0, x1 - x0, y1 - y0))) return;
+    return !detail::outsideArea(area, nodeToWorld, Rect(x0, y0, x1 - x0, y1 - y0));
+}
+
+void ParticleSystem::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    if (!wouldDraw(r.currentTargetRect(), nodeToWorld, displayedOpacity)) return;
 
     std::vector<Vertex> verts;
     std::vector<int> idx;

@@ -97,6 +97,14 @@ void RenderTexture::visit(Renderer& r, const AffineTransform& parentToWorld, std
     Node::visit(r, parentToWorld, parentOpacity);
 }
 
+bool RenderTexture::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                              std::uint8_t displayedOpacity) const {
+    // draw() visits the sprite as a child of this node
+    if (!sprite_ || displayedOpacity == 0 || !sprite_->isDrawnWithChildren()) return false;
+    return sprite_->wouldDraw(area, nodeToWorld * sprite_->nodeToParentTransform(),
+                              sprite_->displayedOpacity(displayedOpacity));
+}
+
 void RenderTexture::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
     if (!sprite_ || displayedOpacity == 0) return;
     sprite_->visit(r, nodeToWorld, displayedOpacity);

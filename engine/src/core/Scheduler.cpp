@@ -88,6 +88,16 @@ std::size_t Scheduler::timerCount() const {
     return std::size_t(std::count_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->dead; }));
 }
 
+std::vector<Scheduler::TimerInfo> Scheduler::keyedTimers() const {
+    std::vector<TimerInfo> out;
+    for (const auto& t : timers_) {
+        if (t->dead || t->isUpdate) continue;
+        const float due = (!t->firstDone && t->delay > 0) ? t->delay : t->interval;
+        out.push_back({t->target, t->key, std::max(0.f, due - t->elapsed)});
+    }
+    return out;
+}
+
 void Scheduler::update(float dt, std::uint64_t frame) {
     ++iterating_;
     // per-step updates first, then timers, each in the order they were scheduled; timers added

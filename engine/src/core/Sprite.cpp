@@ -115,13 +115,17 @@ std::optional<Color4B> Sprite::texelAt(Vec2 nodePoint) const {
     return Color4B{scaled(t.r, c.r), scaled(t.g, c.g), scaled(t.b, c.b), scaled(t.a, 255)};
 }
 
-void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (!texture_ || displayedOpacity == 0) return;
+bool Sprite::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) const {
+    if (!texture_ || displayedOpacity == 0 || texture_->width() <= 0 || texture_->height() <= 0) return false;
     const Size size = getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
-    if (detail::outsideTarget(r, nodeToWorld, Rect({0, 0}, size))) return;
+    if (size.width <= 0 || size.height <= 0) return false;
+    return !detail::outsideArea(area, nodeToWorld, Rect({0, 0}, size));
+}
+
+void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
+    if (!wouldDraw(r.currentTargetRect(), nodeToWorld, displayedOpacity)) return;
+    const Size size = getContentSize();
     const float tw = float(texture_->width()), th = float(texture_->height());
-    if (tw <= 0 || th <= 0) return;
     detail::QuadUV uv{textureRect_.minX() / tw, textureRect_.minY() / th, textureRect_.maxX() / tw,
                       textureRect_.maxY() / th};
     if (flipX_) std::swap(uv.u0, uv.u1);

@@ -26,15 +26,20 @@ Color3B multiply(Color3B a, Color3B b) {
     return {std::uint8_t(a.r * b.r / 255), std::uint8_t(a.g * b.g / 255), std::uint8_t(a.b * b.b / 255)};
 }
 
+// Whether a helper sprite drawn by drawInside() would show anything.
+bool wouldDrawInside(const Sprite* s, const Rect& area, const AffineTransform& ownerToWorld, std::uint8_t opacity) {
+    if (!s || !s->isVisible() || !s->getTexture() || opacity == 0) return false;
+    return s->wouldDraw(area, ownerToWorld * s->nodeToParentTransform(), s->displayedOpacity(opacity));
+}
+
 // Draws a helper sprite that is not in the tree, centred in its owner, tinted by the owner.
 void drawInside(Sprite* s, const Node& owner, Renderer& r, const AffineTransform& ownerToWorld,
                 std::uint8_t opacity) {
-    if (!s || !s->isVisible() || !s->getTexture()) return;
+    if (!wouldDrawInside(s, r.currentTargetRect(), ownerToWorld, opacity)) return;
     const Color3B own = s->getColor();
     const bool tinted = owner.getColor() != Color3B::WHITE;
     if (tinted) s->setColor(multiply(own, owner.getColor()));
-    const auto displayed = std::uint8_t((unsigned(s->getOpacity()) * opacity + 127) / 255);
-    s->draw(r, ownerToWorld * s->nodeToParentTransform(), displayed);
+    s->draw(r, ownerToWorld * s->nodeToParentTransform(), s->displayedOpacity(opacity));
     if (tinted) s->setColor(own);
 }
 
@@ -135,8 +140,11 @@ bool Button::hitTest(Vec2 world) const {
     return true;
 }
 
+bool Button::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) const {
+    return wouldDrawInside(image_.get(), area, nodeToWorld, displayedOpacity);
+}
+
 void Button::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (displayedOpacity == 0) return;
     drawInside(image_.get(), *this, r, nodeToWorld, displayedOpacity);
 }
 
@@ -389,10 +397,17 @@ Rect MenuItemImage::worldRect() const {
     return nodeToWorldTransform().applyToRect(Rect({0, 0}, getContentSize()));
 }
 
+Sprite* MenuItemImage::shownImage() const {
+    return (selectedState_ && selected_ && selected_->getTexture()) ? selected_.get() : normal_.get();
+}
+
+bool MenuItemImage::wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
+                              std::uint8_t displayedOpacity) const {
+    return wouldDrawInside(shownImage(), area, nodeToWorld, displayedOpacity);
+}
+
 void MenuItemImage::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (displayedOpacity == 0) return;
-    Sprite* s = (selectedState_ && selected_ && selected_->getTexture()) ? selected_.get() : normal_.get();
-    drawInside(s, *this, r, nodeToWorld, displayedOpacity);
+    drawInside(shownImage(), *this, r, nodeToWorld, displayedOpacity);
 }
 
 // ---- Menu --------------------------------------------------------------------------------------

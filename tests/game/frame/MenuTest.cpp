@@ -1,8 +1,13 @@
 // The way into and out of the activities: main screen, menu, transit screen.
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
+#include "StateDump.h"
 #include "ProbeActivity.h"
 
 using namespace engine;
@@ -85,6 +90,55 @@ TEST_F(MenuTest, LaterVisitsShowTheEndOfTheListWhereTheLastEntryIs) {
         EXPECT_EQ(onScreen(entryPointOnScreen(28)), !c.top) << c.last;
         EXPECT_TRUE(onScreen(entryPointOnScreen(c.last))) << c.last;
     }
+}
+
+// What a script does: read the entry buttons from a dump of the menu, tap the centre of a box
+// and see that entry chosen. Each entry is in view at one end of the list or the other.
+TEST_F(MenuTest, TheCentreOfEveryEntryButtonsDumpedBoxChoosesIt) {
+    // entries drawn with the centre of their box inside the list's window (an entry cut by the
+    // window's edge is drawn, but its centre may lie outside)
+    auto entriesInView = []() {
+        auto centreOf = [](const nlohmann::json& box) {
+            return Vec2{box[0].get<float>() + box[2].get<float>() / 2, box[1].get<float>() + box[3].get<float>() / 2};
+        };
+        auto rectOf = [](const nlohmann::json& box) {
+            return Rect(box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>());
+        };
+        std::vector<std::pair<int, Vec2>> out;
+        Rect window;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+            const int tag = n["tag"].get<int>();
+            if (n["type"] == "ScrollView") window = rectOf(n["box"]);
+            if (n["type"] == "Button" && tag > Levelscreen::kEntryTagBase && n["inView"].get<bool>() &&
+                window.containsPoint(centreOf(n["box"]))) {
+                EXPECT_EQ(n["image"], "level" + std::to_string(tag - Levelscreen::kEntryTagBase) + ".png");
+                EXPECT_EQ(n["enabled"], true);
+                EXPECT_EQ(n["pressed"], false);
+                out.emplace_back(tag - Levelscreen::kEntryTagBase, centreOf(n["box"]));
+            }
+            for (const auto& c : n["children"]) walk(c);
+        };
+        walk(nlohmann::json::parse(tiara::stateJson())["tree"]);
+        return out;
+    };
+    std::set<int> chosen;
+    for (int end : {1, 28}) {
+        isRunAction = true;
+        level_selection = end;
+        runMenu();
+        const auto entries = entriesInView();
+        EXPECT_GE(entries.size(), 12u) << "at least three full rows show";
+        for (const auto& [n, centre] : entries) {
+            SCOPED_TRACE(n);
+            isRunAction = true;
+            level_selection = end;
+            runMenu();
+            tap(centre);
+            EXPECT_EQ(level_selection, n);
+            chosen.insert(n);
+        }
+    }
+    EXPECT_EQ(chosen.size(), 28u);
 }
 
 TEST_F(MenuTest, DragScrollsTheListWithoutChoosing) {
