@@ -31,22 +31,26 @@ Sprite* addCommonBackdrop(Node* layer) {
     if (s.width > 0 && s.height > 0) bg->setScale(kDesignWidth / s.width, kDesignHeight / s.height);
     layer->addChild(bg, 0);
 
-    for (const Vec2 home : kDecorationHomes) {
-        auto deco = Sprite::create("bgobject.png");
-        deco->setPosition(home);
-        deco->setScale(1);
-        layer->addChild(deco, 0);
-        deco->runAction(rocking());
-        // every decoration falls off the bottom and comes back from the top once in 15 s; the
-        // highest one (y 1000.2) needs 15.003 s to fall, so its way back must not go negative
-        const float down = home.y * 0.015f;
-        deco->runAction(RepeatForever::create(Sequence::create({
-            MoveTo::create(down, {home.x, -100}),
-            Place::create({home.x, 1100}),
-            MoveTo::create(std::max(0.0f, 15 - down), home),
-        })));
-    }
+    for (const Vec2 home : kDecorationHomes) addDriftingDecoration(layer, home, 0);
     return bg.get();
+}
+
+Sprite* addDriftingDecoration(Node* parent, Vec2 home, int z) {
+    if (!parent) return nullptr;
+    auto deco = Sprite::create("bgobject.png");
+    deco->setPosition(home);
+    deco->setScale(1);
+    parent->addChild(deco, z);
+    deco->runAction(rocking());
+    // every decoration falls off the bottom and comes back from the top once in 15 s; the
+    // highest one (y 1000.2) needs 15.003 s to fall, so its way back must not go negative
+    const float down = home.y * 0.015f;
+    deco->runAction(RepeatForever::create(Sequence::create({
+        MoveTo::create(down, {home.x, -100}),
+        Place::create({home.x, 1100}),
+        MoveTo::create(std::max(0.0f, 15 - down), home),
+    })));
+    return deco.get();
 }
 
 Sprite* addMenuBackdrop(Node* layer) {

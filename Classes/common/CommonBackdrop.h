@@ -7,6 +7,10 @@
 /// which many activities also use as their press lock.
 engine::Sprite* addCommonBackdrop(engine::Node* layer);
 
+/// Adds one "bgobject.png" decoration to `parent` at z `z`: it rocks and falls from its home
+/// off the bottom, comes back from the top, and is home again every 15 s.
+engine::Sprite* addDriftingDecoration(engine::Node* parent, engine::Vec2 home, int z = 0);
+
 /// The eleven home positions shared by the backdrop decorations and the menu's sparkles.
 extern const engine::Vec2 kDecorationHomes[11];
 

@@ -4,6 +4,7 @@
 
 // Each activity's header goes here as it is built.
 #include "games/ConnectDots.h"
+#include "games/PrincessRun.h"
 #include "games/Surprise.h"
 #include "learning/ABCDSequence.h"
 #include "learning/Abc_View.h"
@@ -30,6 +31,7 @@ SceneFactory factoryFor(int number) {
         case 4: return &Color_book::createScene;
         case 5: return &Surprise::createScene;
         case 6: return &Rhyme::createScene;
+        case 15: return &PrincessRun::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
         case 19: return &CountObject::createScene;
