@@ -17,6 +17,7 @@
 #include "music/Rhyme.h"
 #include "pretend/BabyPhone.h"
 #include "painting/Color_book.h"
+#include "puzzles/Memory_View.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ SceneFactory factoryFor(int number) {
         case 5: return &Surprise::createScene;
         case 6: return &Rhyme::createScene;
         case 15: return &PrincessRun::createScene;
+        case 7: return &Memory_View::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
         case 19: return &CountObject::createScene;
