@@ -57,6 +57,11 @@ public:
                        const std::vector<int>& indices, engine::BlendFunc blend) override {
         if (open_ || depth_ > 0) inner_->drawTriangles(texture, vertices, indices, blend);
     }
+    void drawSampledTriangles(engine::Texture* texture, const std::vector<engine::Vertex>& vertices,
+                              const std::vector<int>& indices, engine::BlendFunc blend,
+                              engine::Sampling sampling) override {
+        if (open_ || depth_ > 0) inner_->drawSampledTriangles(texture, vertices, indices, blend, sampling);
+    }
     void pushClip(const engine::Rect& r) override { inner_->pushClip(r); }
     void popClip() override { inner_->popClip(); }
     void beginTarget(engine::Texture* target) override {

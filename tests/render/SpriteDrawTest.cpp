@@ -137,3 +137,30 @@ TEST_F(RenderTest, PresentedFrameIsNotDrawnOverByTheNext) {
     EXPECT_TRUE(near(at(f, 48, 48), kWhite));
     EXPECT_TRUE(near(at(f, 16, 16), kBlack)) << "the last frame's picture is gone";
 }
+
+TEST_F(RenderTest, ASpriteSamplesNearestWithoutChangingItsTextureForOthers) {
+    // a 2 x 1 picture, black | white, stretched to 32 x 16: linear sampling blends in the middle
+    const std::string file = writeImage("two.png", halves(2, 1, {0, 0, 0, 255}, {255, 255, 255, 255}));
+    auto root = Node::create();
+    auto sharp = Sprite::create(file);
+    sharp->setSampling(Sampling::Nearest);
+    sharp->setScale(16, 16);
+    sharp->setPosition(16, 8);
+    auto soft = Sprite::create(file);
+    soft->setScale(16, 16);
+    soft->setPosition(16, 40);
+    root->addChild(sharp);
+    root->addChild(soft);
+    ASSERT_EQ(sharp->getTexture(), soft->getTexture()) << "one cached texture";
+
+    const Image f = drawFrame(root);
+    auto grey = [](Color4B c) { return c.r > 40 && c.r < 215; };
+    int sharpGrey = 0, softGrey = 0;
+    for (int x = 0; x < 32; ++x) {
+        sharpGrey += grey(at(f, x, 8)) ? 1 : 0;
+        softGrey += grey(at(f, x, 40)) ? 1 : 0;
+    }
+    EXPECT_EQ(sharpGrey, 0) << "nearest: black, then white";
+    EXPECT_GT(softGrey, 4) << "linear: a ramp between them";
+    EXPECT_FALSE(sharp->getTexture()->isNearestFiltering());
+}

@@ -27,6 +27,10 @@ struct BlendFunc {
     static const BlendFunc DISABLE;
 };
 
+/// How one draw samples its texture: as the texture says (its own nearest-filtering flag), or
+/// linear / nearest for this draw only, whatever other sprites of the same texture use.
+enum class Sampling : std::uint8_t { Texture, Linear, Nearest };
+
 /// One vertex: world position (design units), texture coordinates (0..1, v down), colour.
 struct Vertex {
     Vec2 pos;
@@ -55,6 +59,13 @@ public:
     /// Draws triangles (three indices each) with a texture (nullptr: plain colour).
     virtual void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices,
                                const std::vector<int>& indices, BlendFunc blend) = 0;
+    /// The same with a sampling of its own for this draw; renderers that cannot choose draw it as
+    /// drawTriangles does.
+    virtual void drawSampledTriangles(Texture* texture, const std::vector<Vertex>& vertices,
+                                      const std::vector<int>& indices, BlendFunc blend, Sampling sampling) {
+        (void)sampling;
+        drawTriangles(texture, vertices, indices, blend);
+    }
     /// Narrows drawing to a rectangle in world space (nested clips intersect).
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;

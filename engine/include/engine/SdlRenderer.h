@@ -58,6 +58,8 @@ public:
 
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                        BlendFunc blend) override;
+    void drawSampledTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                              BlendFunc blend, Sampling sampling) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     void beginTarget(Texture* target) override;

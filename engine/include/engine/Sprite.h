@@ -39,6 +39,11 @@ public:
     [[nodiscard]] bool isFlippedX() const { return flipX_; }
     [[nodiscard]] bool isFlippedY() const { return flipY_; }
 
+    /// How this sprite samples its texture: as the texture says (the default), or linear /
+    /// nearest for this sprite alone; other sprites of the same cached texture are not affected.
+    void setSampling(Sampling s) { sampling_ = s; }
+    [[nodiscard]] Sampling getSampling() const { return sampling_; }
+
     void setBlendFunc(BlendFunc b) { blend_ = b; blendSet_ = true; }
     /// The blend function: as set, else premultiplied alpha for premultiplied textures and
     /// straight alpha otherwise.
@@ -63,6 +68,7 @@ protected:
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_;
     bool blendSet_ = false;
+    Sampling sampling_ = Sampling::Texture;
 };
 
 }  // namespace engine

@@ -119,6 +119,9 @@ public:
     void noteFailure(const std::string& key) { failedKeys_.insert(key); }
     [[nodiscard]] bool hasFailed(const std::string& key) const { return failedKeys_.count(key) > 0; }
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
+    /// Bytes of pixels the cached textures stand for (4 per pixel: what their GPU copies take,
+    /// and their CPU copies as long as they keep them).
+    [[nodiscard]] std::size_t bytes() const;
 
 private:
     // what a file was when it failed to decode: the same file is not tried again

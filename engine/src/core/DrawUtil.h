@@ -37,6 +37,6 @@ struct QuadUV {
 
 /// Draws the node-space rectangle (0,0)-(size) under `m` with a texture (or plain colour).
 void drawQuad(Renderer& r, Texture* texture, const AffineTransform& m, Size size, QuadUV uv, Color4B color,
-              BlendFunc blend);
+              BlendFunc blend, Sampling sampling = Sampling::Texture);
 
 }  // namespace engine::detail

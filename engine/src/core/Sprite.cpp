@@ -11,7 +11,7 @@ namespace engine {
 namespace detail {
 
 void drawQuad(Renderer& r, Texture* texture, const AffineTransform& m, Size size, QuadUV uv, Color4B color,
-              BlendFunc blend) {
+              BlendFunc blend, Sampling sampling) {
     static std::vector<Vertex> verts(4);
     static const std::vector<int> indices{0, 1, 2, 0, 2, 3};
     verts.resize(4);
@@ -20,7 +20,11 @@ void drawQuad(Renderer& r, Texture* texture, const AffineTransform& m, Size size
     verts[1] = {m.apply({size.width, 0}), {uv.u1, uv.v1}, color};
     verts[2] = {m.apply({size.width, size.height}), {uv.u1, uv.v0}, color};
     verts[3] = {m.apply({0, size.height}), {uv.u0, uv.v0}, color};
-    r.drawTriangles(texture, verts, indices, blend);
+    if (sampling == Sampling::Texture) {
+        r.drawTriangles(texture, verts, indices, blend);
+    } else {
+        r.drawSampledTriangles(texture, verts, indices, blend, sampling);
+    }
 }
 
 }  // namespace detail
@@ -133,7 +137,7 @@ void Sprite::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t 
     Color4B c = texture_->isPremultiplied()
                     ? detail::vertexColor(getColor(), displayedOpacity)
                     : Color4B{getColor().r, getColor().g, getColor().b, displayedOpacity};
-    detail::drawQuad(r, texture_.get(), nodeToWorld, size, uv, c, getBlendFunc());
+    detail::drawQuad(r, texture_.get(), nodeToWorld, size, uv, c, getBlendFunc(), sampling_);
 }
 
 }  // namespace engine

@@ -159,6 +159,14 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     }
 }
 
+std::size_t TextureCache::bytes() const {
+    std::size_t total = 0;
+    for (const auto& entry : textures_) {
+        if (entry.second) total += std::size_t(entry.second->width()) * std::size_t(entry.second->height()) * 4;
+    }
+    return total;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();

@@ -401,6 +401,11 @@ void SdlRenderer::upload(Texture* texture) { gpuTexture(texture); }
 
 void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                                 BlendFunc blend) {
+    drawSampledTriangles(texture, vertices, indices, blend, Sampling::Texture);
+}
+
+void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Vertex>& vertices,
+                                       const std::vector<int>& indices, BlendFunc blend, Sampling sampling) {
     if (!renderer_ || vertices.empty() || indices.size() < 3) return;
     const Level& level = levels_.back();
     if (!level.clips.empty() && level.clips.back().empty()) return;  // clipped away entirely
@@ -410,8 +415,12 @@ void SdlRenderer::drawTriangles(Texture* texture, const std::vector<Vertex>& ver
         if (!tex) return;
         if (texture == level.target) return;  // a picture cannot be drawn into itself
         auto* h = static_cast<GpuTexture*>(texture->gpu());
-        if (h->nearest != texture->isNearestFiltering()) {
-            h->nearest = texture->isNearestFiltering();
+        const bool nearest = sampling == Sampling::Nearest ||
+                             (sampling == Sampling::Texture && texture->isNearestFiltering());
+        if (h->nearest != nearest) {
+            // the queued draws of this texture keep the sampling they were issued with
+            SDL_RenderFlush(renderer_);
+            h->nearest = nearest;
             SDL_SetTextureScaleMode(tex, h->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
     }
