@@ -32,8 +32,8 @@ SceneFactory factoryFor(int number) {
         case 4: return &Color_book::createScene;
         case 5: return &Surprise::createScene;
         case 6: return &Rhyme::createScene;
-        case 15: return &PrincessRun::createScene;
         case 7: return &Memory_View::createScene;
+        case 15: return &PrincessRun::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
         case 19: return &CountObject::createScene;
