@@ -55,9 +55,10 @@ Json number(double v) {
 Json number(float f) {
     if (!std::isfinite(f)) return nullptr;
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
-    *r.ptr = '\0';
-    return number(std::strtod(buf, nullptr));
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = f;
+    std::from_chars(buf, r.ptr, d);  // unlike strtod, blind to the locale
+    return number(d);
 }
 
 Json pair(float a, float b) { return Json::array({number(a), number(b)}); }

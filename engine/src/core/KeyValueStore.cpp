@@ -58,10 +58,12 @@ std::optional<Values> parseSettings(const std::string& text) {
 // The double whose shortest form is the float's shortest form, so the file shows 0.33333334
 // for a third, not the float's exact binary value 0.3333333432674408.
 double asWritten(float f) {
+    // to_chars/from_chars, unlike printf/strtod, ignore the locale
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    double d = f;
+    std::from_chars(buf, r.ptr, d);
+    return d;
 }
 
 std::string formatSettings(const Values& values) {
