@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "MessageText.h"
+
 namespace tiara {
 
 std::string usageText() {
@@ -21,6 +23,8 @@ std::string usageText() {
            "  --fullscreen       fill the screen\n"
            "  --mute             no sound\n"
            "  --record FILE      write the session's input to FILE as a script\n"
+           "  --kiosk            fullscreen; the back key and the window's close button do not\n"
+           "                     leave: a parent holds Ctrl+Shift+Q for 2 seconds to quit\n"
            "\n"
            "Script commands (design units 768 x 1024, origin bottom left; # starts a comment):\n"
            "  wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S\n"
@@ -33,7 +37,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     CLI::App cli;
     cli.set_help_flag();  // usageText() is the help, with the script commands
     cli.add_flag("-h,--help", o.help)->disable_flag_override();
-    for (auto [name, flag] : {std::pair{"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--mute", &o.mute}})
+    for (auto [name, flag] : {std::pair{"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--mute", &o.mute},
+                              {"--kiosk", &o.kiosk}})
         cli.add_flag(name, *flag)->disable_flag_override();
     const CLI::Validator nonEmpty(
         [](const std::string& value) { return value.empty() ? std::string("needs a non-empty value") : std::string(); },
@@ -49,10 +54,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     try {
         cli.parse(std::vector<std::string>(args.rbegin(), args.rend()));  // CLI11 takes them last first
     } catch (const CLI::ParseError& e) {
-        r.error = e.what();
+        // the message repeats what was typed: shown safe, and not at any length
+        r.error = printable(e.what(), 160);
         return r;
     }
     if (seedOption->count() > 0) o.seed = std::uint32_t(seed);
+    o.outDirGiven = cli.get_option("--out")->count() > 0;
     return r;
 }
 

@@ -13,9 +13,11 @@ struct Options {
     bool headless = false;       ///< offscreen video, dummy audio, no real-time wait
     bool fullscreen = false;
     bool mute = false;           ///< no sound device at all; calls are still recorded
+    bool kiosk = false;          ///< fullscreen; only the parent's chord quits
     std::string scriptFile;      ///< "" : interactive
     std::string recordFile;      ///< "" : no recording
     std::string outDir = "out";  ///< where shots and dumps go
+    bool outDirGiven = false;    ///< --out was on the command line
     std::string dataDir;         ///< "" : defaultDataDir()
     std::string assetsDir;       ///< "" : the packaged assets
     std::optional<std::uint32_t> seed;

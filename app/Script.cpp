@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "MessageText.h"
+
 namespace tiara {
 
 namespace {
@@ -37,14 +39,14 @@ struct LineParser {
     bool expectArgs(std::size_t n, const char* shape) {
         if (words.size() - 1 == n) return true;
         std::ostringstream s;
-        s << "'" << words[0] << "' takes " << shape << ", got " << (words.size() - 1)
+        s << inQuotes(words[0]) << " takes " << shape << ", got " << (words.size() - 1)
           << (words.size() == 2 ? " argument" : " arguments");
         error = s.str();
         return false;
     }
     bool number(std::size_t i, double& out) {
         if (parseNumber(words[i], out)) return true;
-        error = "'" + std::string(words[i]) + "' is not a number";
+        error = inQuotes(words[i]) + " is not a number";
         return false;
     }
     bool point(std::size_t i, engine::Vec2& out) {
@@ -56,7 +58,7 @@ struct LineParser {
     bool duration(std::size_t i, double& out) {
         if (!number(i, out)) return false;
         if (out < 0 || out > kLongestWaitSec) {
-            error = "seconds must be from 0 to 86400, not " + std::string(words[i]);
+            error = "seconds must be from 0 to 86400, not " + printable(words[i]);
             return false;
         }
         return true;
@@ -86,15 +88,17 @@ ScriptResult parseScript(std::string_view text) {
     int lineNo = 0;
     // one finger: a move or an up needs a touch down, and a new touch needs the last one lifted
     bool touching = false;
+    // a UTF-8 byte-order mark some editors put at the start is no part of the first line
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::size_t pos = 0;
     while (pos <= text.size()) {
-        std::size_t eol = text.find('\n', pos);
+        // lines end in LF, CR LF or a CR alone (as older editors save them)
+        std::size_t eol = text.find_first_of("\r\n", pos);
         if (eol == std::string_view::npos) eol = text.size();
         std::string_view raw = text.substr(pos, eol - pos);
-        pos = eol + 1;
+        pos = eol + (text.substr(eol, 2) == "\r\n" ? 2 : 1);
         ++lineNo;
         if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
         LineParser p{lineNo, splitWords(raw), {}};
         if (p.words.empty()) {
@@ -119,7 +123,7 @@ ScriptResult parseScript(std::string_view text) {
             c.kind = Kind::KeyBack;
             good = p.expectArgs(1, "1 argument (back)");
             if (good && p.words[1] != "back") {
-                p.error = "unknown key '" + std::string(p.words[1]) + "' (only 'back')";
+                p.error = "unknown key " + inQuotes(p.words[1]) + " (only 'back')";
                 good = false;
             }
         } else if (verb == "shot" || verb == "dump") {
@@ -128,7 +132,7 @@ ScriptResult parseScript(std::string_view text) {
             if (good) {
                 c.name = std::string(p.words[1]);
                 if (!isSafeName(c.name)) {
-                    p.error = "'" + c.name + "' is not a plain file name (letters, digits, - _ . only)";
+                    p.error = inQuotes(c.name) + " is not a plain file name (letters, digits, - _ . only)";
                     good = false;
                 }
             }
@@ -136,16 +140,16 @@ ScriptResult parseScript(std::string_view text) {
             c.kind = Kind::Quit;
             good = p.expectArgs(0, "no arguments");
         } else {
-            p.error = "unknown command '" + std::string(verb) + "'";
+            p.error = "unknown command " + inQuotes(verb);
         }
         if (good) {
             const bool startsTouch = c.kind == Kind::Down || c.kind == Kind::Tap || c.kind == Kind::Drag;
             const bool needsTouch = c.kind == Kind::Move || c.kind == Kind::Up;
             if (startsTouch && touching) {
-                p.error = "'" + std::string(verb) + "' while a touch is down (lift it with 'up' first)";
+                p.error = inQuotes(verb) + " while a touch is down (lift it with 'up' first)";
                 good = false;
             } else if (needsTouch && !touching) {
-                p.error = "'" + std::string(verb) + "' without a touch down (start one with 'down')";
+                p.error = inQuotes(verb) + " without a touch down (start one with 'down')";
                 good = false;
             } else if (c.kind == Kind::Down) {
                 touching = true;

@@ -8,7 +8,9 @@
 #include <random>
 #include <sstream>
 
+#include "MessageText.h"
 #include "Recorder.h"
+#include "StartChecks.h"
 #include "StateDump.h"
 #include "engine/Engine.h"
 #include "engine/SdlAudio.h"
@@ -184,7 +186,7 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
 
     engine::SdlWindow::Config wc;
     wc.headless = options.headless;
-    wc.fullscreen = options.fullscreen;
+    wc.fullscreen = options.fullscreen || options.kiosk;
     window = engine::SdlWindow::open(wc);
     if (!window) {
         fail("cannot open a window (see the log above)");
@@ -200,6 +202,10 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     director().setFrameSize(window->size());
     installRenderer();
     desktop = host::DesktopHost::install();
+    desktop->setKiosk(options.kiosk);
+    // a headless run copies pictures at once, so a shot after a share shows the same every run
+    desktop->setCopiesInline(options.headless);
+    if (seeded) desktop->seedGate(seed);
 
     if (!app->applicationDidFinishLaunching()) {
         fail("the game did not start");
@@ -309,6 +315,11 @@ void Session::Impl::key(bool down, engine::KeyCode code) {
         if (!down) backKey();
         return;
     }
+    if (code == engine::KeyCode::QuitChord) {
+        // the host's, or nobody's: the game has no use for it
+        if (desktop) down ? desktop->handleKeyPressed(code) : desktop->handleKeyReleased(code);
+        return;
+    }
     if (down) {
         if (!(desktop && desktop->handleKeyPressed(code))) director().handleKeyPressed(code);
     } else {
@@ -320,7 +331,11 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
     using T = engine::WindowEvent::Type;
     for (const auto& e : window->poll()) {
         switch (e.type) {
-            case T::Quit: quit = true; break;
+            case T::Quit:
+                // a kiosk is left by the parent's chord only, not by the window's close button
+                if (options.kiosk) engine::log::info("kiosk: the close request is ignored (hold Ctrl+Shift+Q to quit)");
+                else quit = true;
+                break;
             case T::Resized: director().setFrameSize(window->size()); break;
             case T::Background:
                 // a finger held while the window goes away would never lift: lift it now
@@ -385,6 +400,8 @@ void Session::Impl::drawFrame() {
 
 void Session::Impl::shot(const std::string& name) {
     if (!ensureOutDir()) return;
+    // a picture being copied shows its notice in the shot, whatever the disk's speed
+    if (desktop) desktop->finishPendingCopies();
     engine::Image image;
     if (sdl) {
         // the window shows the frame at its own size; a shot is always the design size
@@ -405,6 +422,7 @@ void Session::Impl::shot(const std::string& name) {
 
 void Session::Impl::dump(const std::string& name) {
     if (!ensureOutDir()) return;
+    if (desktop) desktop->finishPendingCopies();
     const std::string path = (fs::path(options.outDir) / (name + ".json")).string();
     if (!writeStateDump(path)) {
         fail("cannot write the dump " + path);
@@ -503,22 +521,27 @@ int runTiara(const std::vector<std::string>& args, const ApplicationFactory& mak
         return 0;
     }
     if (std::error_code ec; !o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec)) {
-        fail("no assets folder " + o.assetsDir);
+        fail("no assets folder " + inQuotes(o.assetsDir));
         return 2;
     }
     std::vector<ScriptCommand> commands;
     if (!o.scriptFile.empty()) {
         std::string text;
         if (!readFile(o.scriptFile, text)) {
-            fail("cannot read the script " + o.scriptFile);
+            fail("cannot read the script " + inQuotes(o.scriptFile));
             return 2;
         }
         ScriptResult script = parseScript(text);
         if (!script.ok()) {
-            fail(o.scriptFile + ":" + std::to_string(script.errorLine) + ": " + script.error);
+            fail(printable(o.scriptFile) + ":" + std::to_string(script.errorLine) + ": " + script.error);
             return 2;
         }
         commands = std::move(script.commands);
+    }
+    // files and folders the run would fail on are refused now, before anything runs
+    if (const std::string refused = refusedOptions(o); !refused.empty()) {
+        fail(refused);
+        return 2;
     }
     Session session(std::move(o), std::move(commands));
     return session.run(makeApp);

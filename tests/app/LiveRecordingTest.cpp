@@ -124,7 +124,11 @@ TEST(LiveRecording, RecordedWindowInputReplaysAtTheSameStepsAndPoints) {
     gPushInput = true;
     auto live = common;
     live.insert(live.end(), {"--record", record});
-    ASSERT_EQ(tiara::runTiara(live, factory), 0);
+    // a headless run fed from the window's queue: only a test can feed one, so it goes past the
+    // command line (which refuses --headless without a script) straight to a session
+    auto parsed = tiara::parseOptions(live);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ASSERT_EQ(tiara::Session(parsed.options, {}).run(factory), 0);
     gPushInput = false;
     const std::vector<Heard> heardLive = gHeard;
     ASSERT_EQ(heardLive.size(), 6u);  // down, three moves, up, back
@@ -229,6 +233,70 @@ TEST(LiveWindow, UnfocusedTheGamePlaysOnAndMinimisedItRests) {
     EXPECT_GE(gHeard[0].frame, 6u);
     EXPECT_GT(gHeard[1].frame, gHeard[0].frame);
     EXPECT_GE(gHeard[4].frame, 12u);
+    fs::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t gLastFrame = 0;
+
+void pushChordKey(Uint32 type, SDL_Keycode key, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+// A kiosk: the window is asked to close, then a parent holds Ctrl+Shift+Q.
+class KioskScreen : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        schedule(
+            [](float) {
+                const auto frame = Director::instance().getTotalFrames();
+                gLastFrame = frame;
+                if (frame == 3) {
+                    SDL_Event e{};
+                    e.type = SDL_QUIT;
+                    SDL_PushEvent(&e);
+                } else if (frame == 10) {
+                    pushChordKey(SDL_KEYDOWN, SDLK_q, KMOD_LCTRL | KMOD_LSHIFT);
+                } else if (frame == 600) {
+                    Director::instance().end();  // the chord did nothing: end the test's run anyway
+                }
+            },
+            0, "kiosk");
+        return true;
+    }
+};
+
+class KioskApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = Scene::create();
+        auto screen = make<KioskScreen>();
+        screen->init();
+        scene->addChild(screen);
+        Director::instance().runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST(LiveKiosk, TheCloseRequestIsIgnoredAndTheHeldChordQuits) {
+    const fs::path root = fs::temp_directory_path() / ("tiara_kiosk_" + std::to_string(::getpid()));
+    auto parsed = tiara::parseOptions({"--headless", "--kiosk", "--mute", "--data-dir", (root / "data").string()});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    gLastFrame = 0;
+    ASSERT_EQ(tiara::Session(parsed.options, {}).run([] { return std::make_unique<KioskApp>(); }), 0);
+    // the chord went down on step 10 and was held two seconds (120 steps)
+    EXPECT_GE(gLastFrame, 10u + 120u);
+    EXPECT_LT(gLastFrame, 600u) << "the chord did not quit";
     fs::remove_all(root);
 }
 

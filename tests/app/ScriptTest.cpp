@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageText.h"
 #include "Options.h"
 #include "Script.h"
 
@@ -119,6 +120,58 @@ TEST(ScriptParse, CommentsBlankLinesAndLineNumbers) {
     EXPECT_TRUE(tiara::parseScript("# only a comment").commands.empty());
 }
 
+TEST(ScriptParse, AByteOrderMarkAndEveryLineEndingAreRead) {
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        const std::string e = eol;
+        for (const char* start : {"", "\xEF\xBB\xBF"}) {
+            const std::string text = std::string(start) + "tap 1 2" + e + e + "wait 0.5 # a rest" + e + "dump end" + e;
+            auto r = tiara::parseScript(text);
+            ASSERT_TRUE(r.ok()) << r.error << " (line " << r.errorLine << ")";
+            ASSERT_EQ(r.commands.size(), 3u);
+            EXPECT_EQ(r.commands[0].kind, Kind::Tap);
+            EXPECT_EQ(r.commands[1].line, 3) << "a blank line counts, whatever ends it";
+            EXPECT_EQ(r.commands[2].name, "end");
+        }
+    }
+    // a CR alone ends a line, so a bad line after one is named by its own number
+    auto bad = tiara::parseScript("wait 1\rjump\r");
+    EXPECT_EQ(bad.errorLine, 2);
+    // a byte-order mark anywhere else is no part of a command
+    EXPECT_FALSE(tiara::parseScript("wait 1\n\xEF\xBB\xBFtap 1 2\n").ok());
+}
+
+TEST(ScriptParse, ABadLineIsQuotedShortAndWithItsControlCharactersEscaped) {
+    const std::string longWord(5000, 'x');
+    for (const std::string& line : {"jump" + longWord, std::string("tap \x1b[2J 1"), std::string("ju\x07mp\x01 1"),
+                                    std::string("shot a\x7f"), std::string("tap \xff\xfe 1")}) {
+        auto r = tiara::parseScript(line);
+        ASSERT_FALSE(r.ok());
+        EXPECT_LT(r.error.size(), 160u) << r.error;
+        for (char c : r.error) EXPECT_FALSE((unsigned char)c < 0x20 || c == 0x7f) << r.error;
+    }
+    EXPECT_NE(tiara::parseScript("ju\x07mp").error.find("'ju\\x07mp'"), std::string::npos);
+}
+
+TEST(MessageText, PrintableEscapesAndShortens) {
+    struct Case {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    } cases[] = {
+        {"plain", 80, "plain"},
+        {"tab\there", 80, "tab\\there"},
+        {"a\nb\rc", 80, "a\\nb\\rc"},
+        {"bell\x07", 80, "bell\\x07"},
+        {"\xc3\xa9t\xc3\xa9", 80, "\xc3\xa9t\xc3\xa9"},    // UTF-8 stays
+        {"bad\xc3", 80, "bad\\xC3"},                     // a cut sequence does not
+        {"abcdef", 3, "abc\u2026"},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9\u2026"},  // counted in characters
+        {"back\\slash", 80, "back\\\\slash"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tiara::printable(c.in, c.max), c.out) << c.in;
+    EXPECT_EQ(tiara::inQuotes("it"), "'it'");
+}
+
 TEST(ScriptParse, WaitsBecomeWholeSteps) {
     const double dt = 1.0 / 60.0;
     EXPECT_EQ(tiara::stepsFor(1.0, dt), 60);
@@ -148,6 +201,10 @@ TEST(Options, EveryOptionIsRead) {
     auto d = tiara::parseOptions({});
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.options.outDir, "out");
+    EXPECT_FALSE(d.options.outDirGiven);
+    EXPECT_FALSE(d.options.kiosk);
+    EXPECT_TRUE(tiara::parseOptions({"--kiosk"}).options.kiosk);
+    EXPECT_TRUE(r.options.outDirGiven);
     EXPECT_FALSE(d.options.seed.has_value());
     EXPECT_TRUE(tiara::parseOptions({"--seed", "4294967295"}).ok());
 }
@@ -169,7 +226,7 @@ TEST(Options, BadCommandLines) {
 TEST(Options, HelpListsEveryOption) {
     auto text = tiara::usageText();
     for (const char* opt : {"--headless", "--script", "--out", "--seed", "--data-dir", "--assets", "--fullscreen",
-                            "--mute", "--record", "--help"})
+                            "--mute", "--record", "--kiosk", "--help"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "Host.h"
 #include "Session.h"
+#include "engine/Engine.h"
 #include "engine/Texture.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +158,44 @@ TEST_F(SessionTest, RecordedSessionReplaysToTheSameTree) {
     EXPECT_EQ(section(live, "\"tree\": "), section(again, "\"tree\": "));
     // the replay's sparkles (tagged 2) are where the live run left them
     EXPECT_NE(section(live, "\"tree\": ").find("\"tag\": 2"), std::string::npos);
+}
+
+// The demo, and on its second step a share of a large picture, as the game's share button asks.
+class SharingDemo final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!demo_.applicationDidFinishLaunching()) return false;
+        engine::Director::instance().getScheduler().scheduleOnce(
+            [](float) {
+                const std::string path = engine::FileUtils::instance().writablePath() + "Image_Save.png";
+                std::ofstream(path, std::ios::binary) << std::string(4u << 20, 'p');
+                host::current().ShowShareDailog();
+            },
+            nullptr, 1.0f / 60, "share");
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    tiara::DemoApplication demo_;
+};
+
+TEST_F(SessionTest, AShotAfterAShareShowsItsNoticeEveryRun) {
+    const std::string pictures = (root_ / "pictures").string();
+    ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    auto script = write("share.txt", "wait 0.1\nshot shared\n");
+    for (int run = 0; run < 2; ++run) {
+        std::vector<std::string> args = {"--headless", "--seed", "2", "--script", script.string(), "--out",
+                                         (root_ / "out").string(), "--data-dir", (root_ / "data").string()};
+        ASSERT_EQ(tiara::runTiara(args, [] { return std::make_unique<SharingDemo>(); }), 0);
+        auto image = engine::Image::load((root_ / "out" / "shared.png").string());
+        ASSERT_EQ(image.height, 1024);
+        // the notice's dark strip runs across the bottom of the frame, 40 to 104 from the edge
+        const auto strip = image.pixel(10, 1024 - 50);
+        EXPECT_LT(strip.r + strip.g + strip.b, 240) << "run " << run << ": no notice in the shot";
+    }
+    ::unsetenv("XDG_PICTURES_DIR");
 }
 
 }  // namespace
