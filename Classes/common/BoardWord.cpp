@@ -1,6 +1,9 @@
 #include "common/BoardWord.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "common/CommonBackdrop.h"
 
 using namespace engine;
 
@@ -13,6 +16,18 @@ constexpr Vec2 kWordAt{384, 755};
 constexpr Vec2 kWordAnchor{0.5f, 0.1f};
 constexpr int kOutlineWidth = 3;
 constexpr float kHopHeight = 40;
+// the word's letters keep this far below the top of the phone's screen
+constexpr float kScreenMargin = 2;
+
+// Capital letters of the reading font reach a little above the screen from where the word
+// stands: such a word is drawn just small enough that its letters stay on the screen.
+float fittingScale(const Label* word) {
+    const Rect ink = word->getInkRect();
+    const float above = ink.maxY() - kWordAnchor.y * word->getContentSize().height;
+    const float room = phoneScreenArea().maxY() - kScreenMargin - kWordAt.y;
+    if (ink.empty() || above <= room) return 1.0f;
+    return std::max(0.0f, room / above);
+}
 }  // namespace
 
 std::string numberedFile(const char* pattern, int n) {
@@ -38,14 +53,15 @@ RefPtr<FiniteTimeAction> wordWobble() {
 void introduceWord(Label* word) {
     if (!word) return;
     word->setScale(0);
-    word->runAction(Spawn::create({wordWobble(), JumpBy::create(0.4f, {0, 0}, kHopHeight, 1), ScaleTo::create(0.4f, 1.0f)}));
+    word->runAction(Spawn::create(
+        {wordWobble(), JumpBy::create(0.4f, {0, 0}, kHopHeight, 1), ScaleTo::create(0.4f, fittingScale(word))}));
 }
 
 void popWord(Label* word, const std::string& text) {
     if (!word) return;
     word->setScale(0);
     word->setString(text);
-    word->runAction(Spawn::create({JumpBy::create(0.2f, {0, 0}, kHopHeight, 1), ScaleTo::create(0.2f, 1.0f)}));
+    word->runAction(Spawn::create({JumpBy::create(0.2f, {0, 0}, kHopHeight, 1), ScaleTo::create(0.2f, fittingScale(word))}));
 }
 
 bool isWordTap(const Label* word, Vec2 point) {

@@ -75,6 +75,16 @@ Sprite* addMenuBackdrop(Node* layer) {
     return bg.get();
 }
 
+namespace {
+constexpr Vec2 kScreenCentre{382.5f, 540.95f};
+constexpr Size kScreenSize{449, 571};
+}  // namespace
+
+Rect phoneScreenArea() {
+    return {kScreenCentre.x - kScreenSize.width / 2, kScreenCentre.y - kScreenSize.height / 2, kScreenSize.width,
+            kScreenSize.height};
+}
+
 Layer* addPhoneBoard(Node* parent, const std::string& screenImage, int z) {
     if (!parent) return nullptr;
     auto board = Layer::create();
@@ -83,7 +93,7 @@ Layer* addPhoneBoard(Node* parent, const std::string& screenImage, int z) {
     phone->setPosition(386.5f, 505.51f);
     board->addChild(phone);
     auto screen = Sprite::create(screenImage);
-    screen->setPosition(382.5f, 540.95f);
+    screen->setPosition(kScreenCentre);
     board->addChild(screen);
     parent->addChild(board, z);
     return board.get();

@@ -18,6 +18,10 @@ extern const engine::Vec2 kDecorationHomes[11];
 /// (386.5, 505.51) and `screenImage` at (382.5, 540.95). Returns the board.
 engine::Layer* addPhoneBoard(engine::Node* parent, const std::string& screenImage, int z = 0);
 
+/// Where the board's screen picture lies, in the board's (and the design's) units: the 449 x 571
+/// area inside the phone's bezel. Text shown on the phone must stay inside it.
+engine::Rect phoneScreenArea();
+
 /// Adds the menu screens' backdrop to `layer` at z 0: "playareabg.png" centred at scale 1 and
 /// eleven rocking, twinkling "particle.png" sparkles at the decoration homes. Returns the
 /// background sprite (the menu's busy flag).

@@ -1,14 +1,20 @@
 #include "learning/DisplatyTable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/CommonBackdrop.h"
+#include "common/TextFit.h"
 
 using namespace engine;
 
 namespace {
 constexpr const char* kLineFont = "PaytoneOne-Regular.ttf";
 constexpr float kLineSize = 55;
+constexpr float kLineX = 380;
+constexpr float kLinePitch = 65;
+constexpr float kScreenMargin = 6;
 constexpr Color4B kLineOutline{182, 43, 130, 255};
 constexpr Vec2 kNextAt{699.98f, 509.0f};
 constexpr Vec2 kPreviousAt{67.52f, 510.5f};
@@ -40,20 +46,34 @@ Label* DisplatyTable::line(int i) const {
 }
 
 void DisplatyTable::SetDisplay() {
+    std::vector<RefPtr<Label>> lines;
+    float widest = 0, height = 0;
     for (int i = 1; i <= 10; ++i) {
         if (Node* old = board_->getChildByTag(kLineTagBase + i)) board_->removeChild(old, true);
 
         char text[32];
         std::snprintf(text, sizeof text, "%d x %d = %d", table_, i, table_ * i);
         auto label = Label::createWithTTF(text, kLineFont, kLineSize);
-        label->setPosition(380, 895 - 65.0f * float(i));
+        widest = std::max(widest, label->getContentSize().width);
+        height = std::max(height, label->getContentSize().height);
+        lines.push_back(label);
+    }
+    // ten rows 65 apart, as tall as the reading font makes them, would start on the phone's top
+    // bezel and end on its home button: the column shrinks (evenly, keeping its rhythm) to the
+    // screen, centred on it
+    const Rect screen = phoneScreenArea();
+    const float scale = scaleToFit({widest, kLinePitch * 9 + height},
+                                   {screen.size.width - 2 * kScreenMargin, screen.size.height - 2 * kScreenMargin});
+    for (int i = 1; i <= 10; ++i) {
+        Label* label = lines[std::size_t(i - 1)].get();
+        label->setPosition(kLineX, screen.midY() + (5.5f - float(i)) * kLinePitch * scale);
         label->setTag(kLineTagBase + i);
-        label->setScale(1, 0);
+        label->setScale(scale, 0);
         label->setTextColor(Color4B::WHITE);
         label->enableOutline(kLineOutline, 3);
         // the lines unroll one after another, from the top
-        label->runAction(Sequence::create({DelayTime::create(0.1f * float(i)), ScaleTo::create(0.11f, 1.0f)}));
-        board_->addChild(label.get(), 0);
+        label->runAction(Sequence::create({DelayTime::create(0.1f * float(i)), ScaleTo::create(0.11f, scale)}));
+        board_->addChild(label, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/TextFit.h"
 #include "frame/Globals.h"
 
 using namespace engine;
@@ -12,6 +13,8 @@ namespace {
 
 constexpr float kRowY = 712.0f;
 constexpr float kFirstX = 215.0f;
+// the question row keeps this far from the screen's edges
+constexpr float kRowMargin = 8.0f;
 constexpr const Vec2 kOptionPos[4] = {{270, 501}, {500, 501}, {270, 331}, {500, 331}};
 constexpr Color3B kNumberTint{182, 43, 130};
 constexpr Color4B kOutline{182, 43, 130, 255};
@@ -110,6 +113,7 @@ void Math_View::buildQuestionRow() {
                                   operandText(question_.second), "=", "?"};
     // each label is placed from the one before it: its x plus its width, nudged
     const float nudges[5] = {0, -10, 50, -5, 10};
+    float centres[5], widths[5];
     float x = kFirstX;
     for (int j = 0; j < 5; ++j) {
         auto label = Label::createWithTTF(texts[j], "PaytoneOne-Regular.ttf", 90);
@@ -117,15 +121,21 @@ void Math_View::buildQuestionRow() {
         label->enableOutline(kOutline, 3);
         label->setOpacity(255);
         if (j > 0) x += labels_[j - 1]->getContentSize().width + nudges[j];
-        label->setPosition(x, kRowY);
+        centres[j] = x;
+        widths[j] = label->getContentSize().width;
         label->setScale(0);
         addChild(label.get(), 0);
         labels_[j] = label.get();
-
+    }
+    // the widest questions ("100 / 10", "15 + 10 = ?") would run over the phone's bezel
+    const Rect screen = phoneScreenArea();
+    const float scale = fitRow(centres, widths, screen.minX() + kRowMargin, screen.maxX() - kRowMargin);
+    for (int j = 0; j < 5; ++j) {
+        labels_[j]->setPosition(centres[j], kRowY);
         const float t = 0.1f * float(j + 1);
-        label->runAction(Sequence::create(
+        labels_[j]->runAction(Sequence::create(
             {DelayTime::create(t),
-             Spawn::create({ScaleTo::create(0.15f, 1.0f), JumpBy::create(0.15f, Vec2{0, 0}, 30, 1)})}));
+             Spawn::create({ScaleTo::create(0.15f, scale), JumpBy::create(0.15f, Vec2{0, 0}, 30, 1)})}));
     }
 }
 

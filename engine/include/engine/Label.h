@@ -36,6 +36,10 @@ public:
     void setLetterColor(int index, Color3B c);
     [[nodiscard]] Color3B getLetterColor(int index) const;
 
+    /// The part of the label's box its letters really cover, in its own units (the box also holds
+    /// the font's line spacing); empty for no text. Renders the text: ask when the text changes, not every frame.
+    [[nodiscard]] Rect getInkRect() const;
+
     void draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) override;
     [[nodiscard]] bool wouldDraw(const Rect& area, const AffineTransform& nodeToWorld,
                                  std::uint8_t displayedOpacity) const override;

@@ -1,5 +1,7 @@
 #include "engine/Label.h"
 
+#include <algorithm>
+
 #include "DrawUtil.h"
 #include "FontRaster.h"
 
@@ -75,6 +77,26 @@ void Label::relayout() {
     style.outlineWidth = outlineWidth_;
     setContentSize(font::measure(text_, style));
     textureDirty_ = true;
+}
+
+Rect Label::getInkRect() const {
+    font::TextStyle style;
+    style.fontFile = fontFile_;
+    style.fontSize = fontSize_;
+    style.outlineWidth = outlineWidth_;
+    const Image img = font::render(text_, style);
+    if (img.empty()) return {};
+    int minX = img.width, maxX = -1, minY = img.height, maxY = -1;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (img.rgba[(std::size_t(y) * std::size_t(img.width) + std::size_t(x)) * 4 + 3] == 0) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) return {};
+    // image rows run down from the top; the label's own units run up from its bottom
+    return {float(minX), float(img.height - 1 - maxY), float(maxX - minX + 1), float(maxY - minY + 1)};
 }
 
 Texture* Label::textTexture() {

@@ -43,7 +43,8 @@ TEST_F(Abc_ViewTest, OpensOnAWithItsNameSpokenAndItsTileGrey) {
     EXPECT_FLOAT_EQ(abc->picture()->getPositionY(), 570);
     EXPECT_FLOAT_EQ(abc->picture()->getScale(), 1.0f);
     advance(0.5);
-    EXPECT_FLOAT_EQ(abc->word()->getScale(), 1.0f);
+    EXPECT_GT(abc->word()->getScale(), 0.85f);  // open: full size, or just small enough to stay on the screen
+    EXPECT_LE(abc->word()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(abc->word()->getSkewX(), 0.0f);
 }
 
@@ -93,7 +94,8 @@ TEST_F(Abc_ViewTest, TilePressShowsTheLetterWithoutCuttingOtherSounds) {
     EXPECT_FLOAT_EQ(abc->picture()->getPositionY(), 610);
     EXPECT_FLOAT_EQ(abc->picture()->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(abc->strip()->tile(3)->getScale(), 1.0f);
-    EXPECT_FLOAT_EQ(abc->word()->getScale(), 1.0f);
+    EXPECT_GT(abc->word()->getScale(), 0.85f);  // open: full size, or just small enough to stay on the screen
+    EXPECT_LE(abc->word()->getScale(), 1.0f);
 }
 
 TEST_F(Abc_ViewTest, TheCurrentTileDoesNothing) {

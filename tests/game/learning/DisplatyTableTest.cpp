@@ -42,17 +42,25 @@ TEST_F(DisplatyTableTest, OpensOnTableOneWithItsLinesUnrollingFromTheTop) {
         Label* line = table->line(i);
         ASSERT_NE(line, nullptr) << i;
         EXPECT_EQ(line->getString(), "1 x " + std::to_string(i) + " = " + std::to_string(i));
-        EXPECT_EQ(line->getPosition(), (Vec2{380, 895 - 65.0f * float(i)}));
-        EXPECT_FLOAT_EQ(line->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(line->getPositionX(), 380);
+        EXPECT_FLOAT_EQ(line->getScaleX(), table->line(1)->getScaleX());
+        // one rhythm from the top down
+        if (i > 1) {
+            EXPECT_NEAR(table->line(i - 1)->getPositionY() - line->getPositionY(),
+                        table->line(1)->getPositionY() - table->line(2)->getPositionY(), 0.01f);
+        }
     }
+    EXPECT_GT(table->line(1)->getPositionY(), table->line(2)->getPositionY());
+    const float open = table->line(1)->getScaleX();
+    EXPECT_GT(open, 0.6f);
     // 0.35 s in: lines 1 and 2 are open, line 3 is opening, the rest still folded
     advance(0.35);
-    EXPECT_FLOAT_EQ(table->line(1)->getScaleY(), 1.0f);
-    EXPECT_FLOAT_EQ(table->line(2)->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(table->line(1)->getScaleY(), open);
+    EXPECT_FLOAT_EQ(table->line(2)->getScaleY(), open);
     EXPECT_GT(table->line(3)->getScaleY(), 0.0f);
     EXPECT_FLOAT_EQ(table->line(5)->getScaleY(), 0.0f);
     advance(0.8);
-    EXPECT_FLOAT_EQ(table->line(10)->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(table->line(10)->getScaleY(), open);
 }
 
 TEST_F(DisplatyTableTest, PreviousIsDimOnTableOneAndNextOnTableTen) {
@@ -72,7 +80,7 @@ TEST_F(DisplatyTableTest, PreviousIsDimOnTableOneAndNextOnTableTen) {
     EXPECT_EQ(table->line(10)->getString(), "10 x 10 = 100");
     // even the longest line stays on the phone's screen (x 158..607)
     advance(1.0);
-    EXPECT_FLOAT_EQ(table->line(10)->getScaleY(), 1.0f);
+    EXPECT_FLOAT_EQ(table->line(10)->getScaleY(), table->line(10)->getScaleX());
     EXPECT_GE(table->line(10)->getBoundingBox().minX(), 158.0f);
     EXPECT_LE(table->line(10)->getBoundingBox().maxX(), 607.0f);
 
