@@ -18,6 +18,7 @@
 #include "pretend/BabyPhone.h"
 #include "painting/Color_book.h"
 #include "puzzles/Memory_View.h"
+#include "pretend/Message_View.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ SceneFactory factoryFor(int number) {
         case 5: return &Surprise::createScene;
         case 6: return &Rhyme::createScene;
         case 7: return &Memory_View::createScene;
+        case 8: return &Message_View::createScene;
         case 15: return &PrincessRun::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
