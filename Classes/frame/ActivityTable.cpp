@@ -16,6 +16,7 @@
 #include "learning/Number_View.h"
 #include "music/Rhyme.h"
 #include "pretend/BabyPhone.h"
+#include "pretend/DressUp.h"
 #include "painting/Color_book.h"
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
@@ -30,6 +31,7 @@ using SceneFactory = engine::RefPtr<engine::Scene> (*)();
 SceneFactory factoryFor(int number) {
     switch (number) {
         case 1: return &BabyPhone::createScene;
+        case 2: return &DressUp::createScene;
         case 4: return &Color_book::createScene;
         case 5: return &Surprise::createScene;
         case 6: return &Rhyme::createScene;

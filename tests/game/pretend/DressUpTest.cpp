@@ -1,0 +1,150 @@
+#include "pretend/DressUp.h"
+
+#include "BoardTestSupport.h"
+#include "common/DressUpChoices.h"
+
+using namespace engine;
+
+namespace {
+
+class DressUpTest : public BoardTest {
+protected:
+    DressUp* open() {
+        dress_ = openActivity<DressUp>(2);
+        EXPECT_NE(dress_, nullptr);
+        advance(0.45);  // the dresses have popped in
+        return dress_;
+    }
+    /// The three rows share their places; `kind` only says which row the test means.
+    void tapThumb(DressUp::Kind kind, int n) {
+        const Vec2 at{DressUp::kThumbX[n - 1], DressUp::kThumbY};
+        (void)kind;
+        tap(dress_->container()->convertToWorldSpace(at));
+    }
+    /// The three choices as they are in the settings file now (a fresh read of it).
+    [[nodiscard]] std::array<int, 3> storedOnDisk() const {
+        KeyValueStore file(KeyValueStore::instance().path());
+        return {file.getInteger(kKeyDressNo, -9), file.getInteger(kKeyStickNo, -9), file.getInteger(kKeyCrowNo, -9)};
+    }
+
+    DressUp* dress_ = nullptr;
+};
+
+TEST_F(DressUpTest, EachChoiceCheersByStepIsStoredAtOnceAndLocksTheScreenForASecond) {
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(dress_->dress()->getFileName(), "dress0.png");
+    EXPECT_FLOAT_EQ(dress_->thumbnail(DressUp::Wand, 1)->getScale(), 0.0f);
+
+    audio().clear();
+    tapThumb(DressUp::Dress, 2);
+    EXPECT_EQ(dress_->step(), 1);
+    EXPECT_EQ(dress_->dress()->getFileName(), "dress2.png");
+    // the tap and the sparkle cut each other off; the cheer plays over the sparkle
+    EXPECT_EQ(effectsNow(), (std::vector<std::string>{"Tap_Sound.mp3", "object_tap_sparkle.mp3", "Happy1.mp3"}));
+    EXPECT_LT(callIndex("stopAllEffects", "", std::size_t(callIndex("playEffect", "Tap_Sound.mp3"))),
+              callIndex("playEffect", "object_tap_sparkle.mp3"));
+    EXPECT_EQ(storedOnDisk()[0], 2) << "written and flushed with the choice";
+    EXPECT_FALSE(dress_->isListening());
+    EXPECT_TRUE(dress_->isBusy());
+
+    // deaf until 0.7 s, then the listener is back but thumbnails wait for the full second
+    advance(0.6);
+    EXPECT_FALSE(dress_->isListening());
+    advance(0.15);
+    EXPECT_TRUE(dress_->isListening());
+    EXPECT_GT(dress_->thumbnail(DressUp::Wand, 1)->getScale(), 0.9f);
+    tapThumb(DressUp::Wand, 1);
+    EXPECT_EQ(dress_->step(), 1) << "refused while the background is busy";
+    advance(0.3);
+    EXPECT_FALSE(dress_->isBusy());
+    EXPECT_FLOAT_EQ(dress_->thumbnail(DressUp::Dress, 2)->getScale(), 0.0f);
+
+    audio().clear();
+    tapThumb(DressUp::Wand, 3);
+    EXPECT_EQ(dress_->step(), 2);
+    EXPECT_EQ(dress_->wand()->getFileName(), "stick3.png");
+    EXPECT_EQ(dress_->wand()->getTag(), DressUp::kWigglingTag);
+    EXPECT_EQ(effectsNow().back(), "Happy2.mp3");
+    EXPECT_EQ(storedOnDisk()[1], 3);
+    advance(1.1);
+
+    audio().clear();
+    tapThumb(DressUp::Crown, 1);
+    EXPECT_EQ(dress_->step(), 3);
+    EXPECT_TRUE(dress_->crown()->isVisible());
+    EXPECT_EQ(effectsNow().back(), "Happy3.mp3");
+    EXPECT_EQ(storedOnDisk(), (std::array<int, 3>{2, 3, 1}));
+    // the mouth moves once through four frames and rests on the first
+    advance(0.3);
+    EXPECT_EQ(dress_->mouth()->getFileName(), "Dressup_Prin_mouth_3.png");
+    advance(0.6);
+    EXPECT_EQ(dress_->mouth()->getFileName(), "Dressup_Prin_mouth_1.png");
+    EXPECT_EQ(dress_->mouth()->getNumberOfRunningActions(), 0u);
+
+    // finished: no thumbnail is left, the banner sways, the wand still wiggles
+    advance(1.0);
+    for (int kind = DressUp::Dress; kind <= DressUp::Crown; ++kind)
+        for (int n = 1; n <= 3; ++n) EXPECT_FLOAT_EQ(dress_->thumbnail(DressUp::Kind(kind), n)->getScale(), 0.0f);
+    EXPECT_TRUE(dress_->banner()->isVisible());
+    EXPECT_FLOAT_EQ(dress_->banner()->getScale(), 1.0f);
+    EXPECT_GT(dress_->banner()->getNumberOfRunningActions(), 0u);
+    EXPECT_GT(dress_->wand()->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(dress_->restartButton()->isVisible());
+}
+
+TEST_F(DressUpTest, RestartStartsUndressedAndKeepsTheStoredChoices) {
+    ASSERT_NE(open(), nullptr);
+    tapThumb(DressUp::Dress, 1);
+    advance(1.1);
+    tapThumb(DressUp::Wand, 2);
+    advance(1.1);
+    tapThumb(DressUp::Crown, 3);
+    advance(1.1);
+    tap(worldCentre(dress_->restartButton()));
+    advance(0.5);
+    auto* again = screen<DressUp>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, dress_);
+    EXPECT_EQ(again->step(), 0);
+    EXPECT_EQ(again->dress()->getFileName(), "dress0.png");
+    EXPECT_FALSE(again->wand()->isVisible());
+    EXPECT_EQ(storedOnDisk(), (std::array<int, 3>{1, 2, 3}));
+
+    // a dress alone, then away: the older wand and crown stay stored
+    dress_ = again;
+    advance(0.45);
+    tapThumb(DressUp::Dress, 3);
+    pressBack();
+    EXPECT_EQ(storedOnDisk(), (std::array<int, 3>{3, 2, 3}));
+}
+
+TEST_F(DressUpTest, OnlyTheCurrentRowAnswersAndOnlyOneThumbnailATouch) {
+    ASSERT_NE(open(), nullptr);
+    // the crown row stands under the dress row at scale 0: nothing but the dress reacts
+    tapThumb(DressUp::Crown, 3);
+    EXPECT_EQ(dress_->step(), 1);
+    EXPECT_EQ(dress_->dress()->getFileName(), "dress3.png");
+    EXPECT_FALSE(dress_->crown()->isVisible());
+    // the restart button does nothing before it shows
+    tap(worldCentre(dress_->restartButton()));
+    advance(0.5);
+    EXPECT_EQ(screen<DressUp>(), dress_);
+}
+
+struct StoredCase {
+    int stored;
+    int reads;
+};
+
+class DressUpStoredChoiceTest : public GameFixture, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(DressUpStoredChoiceTest, ValuesOutsideZeroToThreeReadAsNoChoice) {
+    KeyValueStore::instance().setInteger(kKeyDressNo, GetParam().stored);
+    EXPECT_EQ(dressup::storedChoice(kKeyDressNo), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(DressUp, DressUpStoredChoiceTest,
+                         ::testing::Values(StoredCase{0, 0}, StoredCase{3, 3}, StoredCase{2, 2}, StoredCase{4, 0},
+                                           StoredCase{7, 0}, StoredCase{-1, 0}));
+
+}  // namespace
