@@ -206,10 +206,7 @@ void Setting_panel::share() {
     menu_->setVisible(true);
     picture->end();
 
-    auto& cache = TextureCache::instance();
-    cache.removeTextureForKey("Image_Save");
-    cache.removeTextureForKey("Image_Save.png");
-    cache.removeTextureForKey(FileUtils::instance().writablePath() + "Image_Save.png");
+    TextureCache::instance().removeTexturesOfFile("Image_Save.png");
 
     // the host is asked only once the file is there; a failed save asks nothing
     picture->saveToFile("Image_Save.png", [](bool ok, const std::string& path) {

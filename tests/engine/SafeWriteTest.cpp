@@ -83,10 +83,11 @@ TEST_F(SafeWriteTest, RenderTextureReportsAFailedSave) {
     ScopedFakeFileSystem disk;
     disk->spaceLeft = 20;
     bool called = false, okSeen = true;
-    EXPECT_FALSE(rt->saveToFile("Image_Save.png", [&](bool ok, const std::string&) {
+    // the write happens on a worker: its failure comes to the callback
+    rt->saveToFile("Image_Save.png", [&](bool ok, const std::string&) {
         called = true;
         okSeen = ok;
-    }));
+    });
     stepFrames(1);
     EXPECT_TRUE(called);
     EXPECT_FALSE(okSeen);

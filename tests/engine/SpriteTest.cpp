@@ -76,6 +76,25 @@ TEST_F(SpriteTest, CacheDecodesOnceAndSurvivesRemoval) {
     EXPECT_NE(c->getTexture(), a->getTexture()) << "decoded again after removal";
 }
 
+TEST_F(SpriteTest, AFileIsForgottenUnderEveryKeyItWasCachedBy) {
+    const std::string full = image("Image_Save.png", 4, 4);
+    auto& cache = TextureCache::instance();
+    auto byName = cache.addImage("Image_Save.png");
+    auto byPath = cache.addImage(full);
+    cache.addTexture("Image_Save", byName.get());
+    auto other = cache.addImage(image("Image_Save_old.png", 2, 2));
+    ASSERT_TRUE(byName && byPath && other);
+    cache.removeTexturesOfFile("Image_Save.png");
+    EXPECT_EQ(cache.getTextureForKey("Image_Save.png"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("Image_Save"), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(full), nullptr);
+    EXPECT_EQ(cache.size(), 1u) << "another file's texture stays";
+
+    // the file changed on disk: the next use reads the new picture
+    image("Image_Save.png", 6, 6);
+    EXPECT_EQ(cache.addImage("Image_Save.png")->width(), 6);
+}
+
 TEST_F(SpriteTest, ImagesArePremultipliedAndBlendAccordingly) {
     EXPECT_TRUE(Image::filled(2, 2, {200, 100, 50, 128}).savePng(writableDir() + "half.png"));
     auto s = Sprite::create("half.png");

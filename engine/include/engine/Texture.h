@@ -114,6 +114,10 @@ public:
     /// The texture of a key; a key without extension also finds "key.png" and the like.
     [[nodiscard]] RefPtr<Texture> getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
+    /// Forgets a file's texture under every key it may be cached by: the name as given, without
+    /// its extension, or as a path ending in that name (and a remembered failed decode of it), so
+    /// the next addImage() reads the file as it is now.
+    void removeTexturesOfFile(const std::string& fileName);
     void removeAllTextures();
     /// Pictures made from data in memory (not a file) note a failed decode under their key.
     void noteFailure(const std::string& key) { failedKeys_.insert(key); }

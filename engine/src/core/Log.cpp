@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace engine::log {
@@ -12,6 +13,8 @@ struct LogState {
     bool echo = true;
     std::size_t limit = kDefaultHistoryLimit;
     bool full = false;
+    // a picture saved on a worker thread may log while the game thread does
+    std::mutex mutex;
 };
 LogState& state() {
     static LogState s;
@@ -30,6 +33,7 @@ const char* levelName(LogLevel l) {
 
 void write(LogLevel level, std::string_view message) {
     auto& s = state();
+    const std::lock_guard lock(s.mutex);
     std::string line = std::string(levelName(level)) + ": " + std::string(message);
     if (s.echo) std::fprintf(stderr, "[tiara] %s\n", line.c_str());
     // a long session that keeps repeating a line must not grow without end: past the limit the
@@ -46,12 +50,14 @@ void write(LogLevel level, std::string_view message) {
 const std::vector<std::string>& history() { return state().lines; }
 
 void clearHistory() {
+    const std::lock_guard lock(state().mutex);
     state().lines.clear();
     state().full = false;
 }
 
 void setHistoryLimit(std::size_t lines) {
     auto& s = state();
+    const std::lock_guard lock(s.mutex);
     s.limit = std::max<std::size_t>(2, lines);
     s.full = s.lines.size() >= s.limit;
 }

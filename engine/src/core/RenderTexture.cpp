@@ -1,6 +1,9 @@
 #include "engine/RenderTexture.h"
 
 #include <atomic>
+#include <future>
+#include <memory>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -74,22 +77,39 @@ bool RenderTexture::saveToFile(const std::string& fileName,
     Image img = readPixels();
     const std::string& dir = FileUtils::instance().writablePath();
     const std::string full = (fileName.empty() || fileName.front() == '/') ? fileName : dir + fileName;
-    bool ok = false;
-    if (img.empty()) {
-        log::warn("cannot read the picture to save as " + fileName);
-    } else if (fileName.empty()) {
-        log::warn("cannot save a picture without a file name");
-    } else {
-        ok = img.savePng(full);
+    if (img.empty() || fileName.empty()) {
+        log::warn(img.empty() ? "cannot read the picture to save as " + fileName
+                              : std::string("cannot save a picture without a file name"));
+        // the callback still comes on the next step, as a finished save's would
+        savePngInBackground(Image{}, full, std::move(done));
+        return false;
     }
-    if (done) {
-        // the callback comes on a later step, as it would after the GPU has finished the frame
-        static std::atomic<unsigned> serial{0};
-        const std::string key = "RenderTexture.save." + std::to_string(++serial);
-        Director::instance().getScheduler().scheduleOnce(
-            [done = std::move(done), ok, full](float) { done(ok, full); }, nullptr, 0, key);
+    savePngInBackground(std::move(img), full, std::move(done));
+    return true;
+}
+
+void savePngInBackground(Image image, const std::string& fullPath,
+                         std::function<void(bool ok, const std::string& fullPath)> done) {
+    auto picture = std::make_shared<const Image>(std::move(image));
+    auto save = [picture, fullPath]() { return !picture->empty() && picture->savePng(fullPath); };
+    std::shared_ptr<std::future<bool>> work;
+    try {
+        work = std::make_shared<std::future<bool>>(std::async(std::launch::async, save));
+    } catch (const std::system_error&) {
+        // no thread to be had: save here and now rather than not at all
+        std::promise<bool> now;
+        now.set_value(save());
+        work = std::make_shared<std::future<bool>>(now.get_future());
     }
-    return ok;
+    static std::atomic<unsigned> serial{0};
+    const std::string key = "savePngInBackground." + std::to_string(++serial);
+    // the timer owns the worker's future: dropping it (a director reset) waits for the worker
+    Director::instance().getScheduler().scheduleOnce(
+        [work, done = std::move(done), fullPath](float) {
+            const bool ok = work->get();
+            if (done) done(ok, fullPath);
+        },
+        nullptr, 0, key);
 }
 
 void RenderTexture::visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {

@@ -167,6 +167,19 @@ std::size_t TextureCache::bytes() const {
     return total;
 }
 
+void TextureCache::removeTexturesOfFile(const std::string& fileName) {
+    if (fileName.empty()) return;
+    const std::string base = std::filesystem::path(fileName).filename().string();
+    const std::string stem = std::filesystem::path(base).stem().string();
+    auto isThisFile = [&](const std::string& key) {
+        const std::string keyBase = std::filesystem::path(key).filename().string();
+        return key == fileName || key == stem || keyBase == base;
+    };
+    std::erase_if(textures_, [&](const auto& entry) { return isThisFile(entry.first); });
+    std::erase_if(failed_, [&](const auto& entry) { return isThisFile(entry.first); });
+    std::erase_if(failedKeys_, isThisFile);
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();
