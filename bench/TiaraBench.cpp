@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWorld.h"
 #include "DemoScene.h"
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
@@ -26,29 +27,7 @@ using namespace engine;
 
 namespace {
 
-// A private writable folder, and the packaged assets, for every figure.
-struct BenchWorld {
-    fs::path dir;
-    BenchWorld() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = fs::temp_directory_path() / ("tiara_bench_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        FileUtils::instance().setWritablePath(dir.string());
-        KeyValueStore::resetInstance((dir / "settings.json").string());
-        log::setEchoToStderr(false);
-        random::setSource(random::makeSeededSource(1));
-    }
-    ~BenchWorld() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-BenchWorld& world() {
-    static BenchWorld w;
-    return w;
-}
+using tiara::world;
 
 // Runs the busy scene on the director, drawing through `renderer`, and lets it settle a second.
 void startBusyScene(std::unique_ptr<Renderer> renderer) {
