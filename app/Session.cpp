@@ -247,7 +247,7 @@ void Session::Impl::installRenderer() {
 void Session::Impl::tearDown() {
     if (recording()) {
         if (!recorder.save(options.recordFile, frame(), director().getAnimationInterval())) {
-            fail("cannot write the recording " + options.recordFile);
+            fail("cannot write the recording " + inQuotes(options.recordFile));
             ++failures;
         }
     }
@@ -380,7 +380,7 @@ bool Session::Impl::ensureOutDir() {
     std::error_code ec;
     fs::create_directories(options.outDir, ec);
     if (ec) {
-        fail("cannot create the out folder " + options.outDir + ": " + ec.message());
+        fail("cannot create the out folder " + inQuotes(options.outDir) + ": " + ec.message());
         ++failures;
         return false;
     }
@@ -415,7 +415,7 @@ void Session::Impl::shot(const std::string& name) {
     }
     const std::string path = (fs::path(options.outDir) / (name + ".png")).string();
     if (image.empty() || !image.savePng(path)) {
-        fail("cannot write the shot " + path);
+        fail("cannot write the shot " + inQuotes(path));
         ++failures;
     }
 }
@@ -425,7 +425,7 @@ void Session::Impl::dump(const std::string& name) {
     if (desktop) desktop->finishPendingCopies();
     const std::string path = (fs::path(options.outDir) / (name + ".json")).string();
     if (!writeStateDump(path)) {
-        fail("cannot write the dump " + path);
+        fail("cannot write the dump " + inQuotes(path));
         ++failures;
     }
 }

@@ -30,6 +30,22 @@ struct Heard {
 std::vector<Heard> gHeard;
 bool gPushInput = false;
 
+// An application whose whole game is one screen of type S, in a scene of its own.
+template <class S>
+class OneScreenApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = Scene::create();
+        auto screen = make<S>();
+        screen->init();
+        scene->addChild(screen);
+        Director::instance().runWithScene(scene.get());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
 void pushButton(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -95,19 +111,12 @@ private:
     }
 };
 
-class ListeningApp : public Application {
+class ListeningApp : public OneScreenApp<ListeningScreen> {
 public:
     bool applicationDidFinishLaunching() override {
         Director::instance().setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
-        auto scene = Scene::create();
-        auto screen = make<ListeningScreen>();
-        screen->init();
-        scene->addChild(screen);
-        Director::instance().runWithScene(scene.get());
-        return true;
+        return OneScreenApp::applicationDidFinishLaunching();
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
 };
 
 TEST(LiveRecording, RecordedWindowInputReplaysAtTheSameStepsAndPoints) {
@@ -194,16 +203,8 @@ public:
     }
 };
 
-class FocusApp : public Application {
+class FocusApp : public OneScreenApp<FocusScreen> {
 public:
-    bool applicationDidFinishLaunching() override {
-        auto scene = Scene::create();
-        auto screen = make<FocusScreen>();
-        screen->init();
-        scene->addChild(screen);
-        Director::instance().runWithScene(scene.get());
-        return true;
-    }
     void applicationDidEnterBackground() override {
         gHeard.push_back({Director::instance().getTotalFrames(), "background", {}});
         Director::instance().stopAnimation();
@@ -274,19 +275,7 @@ public:
     }
 };
 
-class KioskApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        auto scene = Scene::create();
-        auto screen = make<KioskScreen>();
-        screen->init();
-        scene->addChild(screen);
-        Director::instance().runWithScene(scene.get());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
+using KioskApp = OneScreenApp<KioskScreen>;
 
 TEST(LiveKiosk, TheCloseRequestIsIgnoredAndTheHeldChordQuits) {
     const fs::path root = fs::temp_directory_path() / ("tiara_kiosk_" + std::to_string(::getpid()));
