@@ -231,17 +231,16 @@ void Session::Impl::installRenderer() {
         director().setRenderer(std::make_unique<engine::NullRenderer>());
     }
     director().setFrameHook([this] {
-        if (desktop) desktop->update(float(director().getAnimationInterval()));
-        if (options.headless || !sdl) return;
+        auto& d = director();
+        if (desktop && desktop->update(float(d.getAnimationInterval()))) d.setNeedsRedraw();
+        // a step that drew nothing has nothing new to show
+        if (options.headless || !sdl || !d.didDrawLastStep()) return;
         // the host's dialogs go over the game, then the frame goes to the window
-        auto& r = director().getRenderer();
+        auto& r = d.getRenderer();
         if (desktop) desktop->drawOverlay(r);
         r.endFrame();
         sdl->present();
-        // the next step draws into a fresh frame
-        r.beginFrame();
     });
-    director().getRenderer().beginFrame();
 }
 
 void Session::Impl::tearDown() {
@@ -280,6 +279,8 @@ void Session::Impl::touch(Phase phase, engine::Vec2 design) {
     // one touch at a time: a stray move or up without a down means nothing
     if (phase == Phase::Down && touchDown) return;
     if (phase != Phase::Down && !touchDown) return;
+    // the host's dialogs answer touches too
+    d.setNeedsRedraw();
     const engine::Vec2 view = d.convertToUI(design);
     lastTouch = design;
     // the host's dialogs sit above the game; whoever took the touch down keeps the whole touch
@@ -304,12 +305,14 @@ void Session::Impl::touch(Phase phase, engine::Vec2 design) {
 }
 
 void Session::Impl::backKey() {
+    director().setNeedsRedraw();
     if (recording()) recorder.keyBack(frame());
     if (desktop && desktop->handleKeyReleased(engine::KeyCode::Back)) return;
     director().handleKeyReleased(engine::KeyCode::Back);
 }
 
 void Session::Impl::key(bool down, engine::KeyCode code) {
+    director().setNeedsRedraw();
     if (code == engine::KeyCode::Back) {
         // the game hears the back key on release only
         if (!down) backKey();
@@ -337,12 +340,18 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
                 else quit = true;
                 break;
             case T::Resized: director().setFrameSize(window->size()); break;
+            case T::Exposed: director().setNeedsRedraw(); break;
             case T::Background:
                 // a finger held while the window goes away would never lift: lift it now
                 if (touchDown) touch(Phase::Up, lastTouch);
+                // nobody can see the window: nothing is drawn until it is back
+                director().setFrameVisible(false);
                 app->applicationDidEnterBackground();
                 break;
-            case T::Foreground: app->applicationWillEnterForeground(); break;
+            case T::Foreground:
+                director().setFrameVisible(true);
+                app->applicationWillEnterForeground();
+                break;
             case T::KeyDown:
             case T::KeyUp:
                 if (acceptInput) key(e.type == T::KeyDown, e.key);

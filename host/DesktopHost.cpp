@@ -358,8 +358,12 @@ void DesktopHost::ShowShareDailog() { impl_->startCopy(); }
 
 void DesktopHost::SaveImageToAlbum() { impl_->startCopy(); }
 
-void DesktopHost::update(float dtSec) {
+bool DesktopHost::update(float dtSec) {
     auto& s = *impl_;
+    const auto shown = [&s] {
+        return std::tuple(s.dialog, s.noticeLeft > 0, s.hintLeft > 0, s.noticeText, s.holding ? s.held : -1.f);
+    };
+    const auto before = shown();
     s.collectCopies(false);
     if (s.noticeLeft > 0) s.noticeLeft -= dtSec;
     if (s.hintLeft > 0) s.hintLeft -= dtSec;
@@ -374,6 +378,7 @@ void DesktopHost::update(float dtSec) {
             s.leave("Ctrl+Shift+Q held");
         }
     }
+    return shown() != before;
 }
 
 void DesktopHost::drawOverlay(Renderer& renderer) {

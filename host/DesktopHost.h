@@ -61,8 +61,9 @@ public:
     void ShowShareDailog() override;
     void SaveImageToAlbum() override;
 
-    /// Advances the overlay's clock (the hold ring, hints, notices) by `dtSec`.
-    void update(float dtSec);
+    /// Advances the overlay's clock (the hold ring, hints, notices) by `dtSec`. True when what
+    /// the overlay shows changed (the frame must be drawn again).
+    bool update(float dtSec);
     /// Draws the open dialog and the notice, if any, over whatever was drawn (design units).
     void drawOverlay(engine::Renderer& renderer);
 

@@ -34,6 +34,7 @@ private:
 // Counts draws and clips, and keeps the alpha of the last plain-colour quad.
 class CountingRenderer final : public Renderer {
 public:
+    void beginFrame() override { ++frames; }
     void drawTriangles(Texture* tex, const std::vector<Vertex>& v, const std::vector<int>&, BlendFunc) override {
         ++draws;
         if (!tex && !v.empty()) lastQuadAlpha = v[0].color.a;
@@ -45,7 +46,7 @@ public:
     void endTarget() override {}
     [[nodiscard]] Rect currentTargetRect() const override { return {0, 0, 768, 1024}; }
     [[nodiscard]] Image readTarget(Texture*) override { return {}; }
-    int draws = 0, clips = 0, lastQuadAlpha = -1;
+    int draws = 0, clips = 0, lastQuadAlpha = -1, frames = 0;
 };
 
 }  // namespace
@@ -274,4 +275,90 @@ TEST_F(DirectorTest, TheFrameIsAPortraitLetterboxAndTheWindowsEdgesMapToTheDesig
         d.handleTouchEnded(0, c.bar);
         EXPECT_EQ(began, 0) << "a touch in the bars is nobody's";
     }
+}
+
+// What the app presents: a frame after every step that drew one.
+class FrameSkipTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        auto r = std::make_unique<CountingRenderer>();
+        renderer = r.get();
+        Director::instance().setRenderer(std::move(r));
+        Director::instance().setFrameHook([this] {
+            if (Director::instance().didDrawLastStep()) ++presented;
+        });
+        scene = Scene::create();
+        sprite = Sprite::createWithTexture(Texture::create(Image::filled(8, 8, Color4B::WHITE)).get());
+        scene->addChild(sprite);
+        runScene(scene.get());
+    }
+    /// Steps until the scene has settled, then returns how many of `n` more steps presented.
+    int presentedOver(int n) {
+        const int before = presented;
+        stepFrames(n);
+        return presented - before;
+    }
+    CountingRenderer* renderer = nullptr;
+    RefPtr<Scene> scene;
+    RefPtr<Sprite> sprite;
+    int presented = 0;
+};
+
+TEST_F(FrameSkipTest, AStillScenePresentsNothingAfterItsFirstFrame) {
+    EXPECT_EQ(presented, 1) << "the scene's first step shows it";
+    EXPECT_EQ(presentedOver(30), 0);
+    EXPECT_EQ(renderer->frames, 1) << "nor is anything drawn";
+    // a timer still counting is no change; the step it fires in is
+    scene->scheduleOnce([this](float) { sprite->setColor(Color3B::RED); }, 0.5f, "later");
+    EXPECT_EQ(presentedOver(29), 0);
+    EXPECT_EQ(presentedOver(1), 1);
+    EXPECT_EQ(presentedOver(30), 0);
+}
+
+TEST_F(FrameSkipTest, AnythingThatRanOrCameInMakesTheNextFramePresent) {
+    auto& d = Director::instance();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        int steps;  // how many steps it keeps drawing
+    };
+    RefPtr<RenderTexture> canvas = RenderTexture::create(16, 16);
+    const Change changes[] = {
+        {"an action", [&] { sprite->runAction(MoveBy::create(0.5f, {10, 0})); }, 30},
+        {"an endless action", [&] { sprite->runAction(RepeatForever::create(DelayTime::create(1))); }, -1},
+        {"a touch", [&] { d.handleTouchBegan(0, {10, 10}); d.handleTouchEnded(0, {10, 10}); }, 1},
+        {"a key", [&] { d.handleKeyReleased(KeyCode::Back); }, 1},
+        {"a scene change", [&] { d.replaceScene(Scene::create().get()); }, 1},
+        {"a transition", [&] { d.replaceScene(TransitionFade::create(0.5f, Scene::create().get()).get()); }, 30},
+        {"a per-step update", [&] { sprite->scheduleUpdate(); }, -1},
+        {"painting into a picture", [&] { canvas->begin(); canvas->drawNode(sprite.get()); canvas->end(); }, 1},
+        {"a resize", [&] { d.setFrameSize({600, 800}); }, 1},
+        {"the app's own mark", [&] { d.setNeedsRedraw(); }, 1},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(presentedOver(60), 0) << "settled before the change";
+        c.make();
+        EXPECT_EQ(presentedOver(1), 1) << "the first step after it presents";
+        if (c.steps < 0) {
+            EXPECT_EQ(presentedOver(60), 60) << "it never stops changing";
+            sprite->stopAllActions();
+            sprite->unscheduleUpdate();
+            stepFrames(1);
+        } else {
+            EXPECT_EQ(presentedOver(c.steps - 1 + 60), c.steps - 1) << "and then only while it runs";
+        }
+    }
+}
+
+TEST_F(FrameSkipTest, NothingIsDrawnWhileHiddenAndTheFirstVisibleStepDrawsAtOnce) {
+    auto& d = Director::instance();
+    d.setFrameVisible(false);
+    sprite->runAction(MoveBy::create(0.25f, {10, 0}));
+    EXPECT_EQ(presentedOver(60), 0);
+    EXPECT_EQ(renderer->frames, 1);
+    d.setFrameVisible(true);
+    EXPECT_EQ(presentedOver(1), 1) << "what changed meanwhile shows at once";
+    EXPECT_EQ(presentedOver(30), 0);
 }

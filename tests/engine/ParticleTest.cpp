@@ -167,6 +167,23 @@ TEST_F(ParticleTest, BurstEmitsFallsStopsAndRemovesItself) {
     EXPECT_EQ(ps->getParent(), nullptr) << "removed once every particle has died";
 }
 
+TEST_F(ParticleTest, ASpentSystemThatStaysStopsAskingForStepsUntilItIsResetAndTheScreenGoesStill) {
+    write("burst.plist", plist(burst()));
+    auto ps = running("burst.plist");
+    ps->setAutoRemoveOnFinish(false);
+    advance(0.25);
+    EXPECT_TRUE(Director::instance().didDrawLastStep()) << "live particles move";
+    advance(2.0);
+    ASSERT_EQ(ps->getParticleCount(), 0);
+    EXPECT_NE(ps->getParent(), nullptr);
+    EXPECT_FALSE(Director::instance().getScheduler().isUpdateScheduled(ps.get()));
+    stepFrames(1);
+    EXPECT_FALSE(Director::instance().didDrawLastStep()) << "nothing left to draw anew";
+    ps->resetSystem();
+    advance(0.25);
+    EXPECT_GT(ps->getParticleCount(), 2) << "a reset system emits again";
+}
+
 TEST_F(ParticleTest, EmbeddedPictureIsUsedWhenTheFileIsMissing) {
     const std::string png = writableDir() + "embedded-source.png";
     ASSERT_TRUE(Image::filled(6, 3, Color4B::WHITE).savePng(png));

@@ -41,7 +41,8 @@ public:
 
     /// Advances every action started before this step by `dt` seconds; `frame` is the number of
     /// the step being run (actions started during it wait for the next one).
-    void update(float dt, std::uint64_t frame);
+    /// Steps every running action; returns how many were stepped (any of them may have moved something).
+    std::size_t update(float dt, std::uint64_t frame);
 
 private:
     struct Entry {

@@ -45,8 +45,8 @@ public:
     // ---- time -----------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     [[nodiscard]] double getAnimationInterval() const { return interval_; }
-    /// Runs exactly one fixed step: scene switch, timers, actions, then drawing (if a renderer
-    /// draws). Does nothing while the loop is stopped.
+    /// Runs exactly one fixed step: scene switch, timers, actions, then drawing when the frame
+    /// changed (see setNeedsRedraw), then the frame hook. Does nothing while the loop is stopped.
     void step();
     /// Runs as many whole steps as `realSeconds` allows (leftover time carries over).
     int advanceRealTime(double realSeconds);
@@ -87,8 +87,24 @@ public:
     /// The renderer drawing happens through (a NullRenderer until one is installed).
     [[nodiscard]] Renderer& getRenderer() { return *renderer_; }
     void setRenderer(std::unique_ptr<Renderer> r);
-    /// Called after each step's drawing (the app presents the frame there).
+    /// Called at the end of every step (the app presents the frame there when one was drawn).
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+    // ---- drawing only what changed --------------------------------------------------------
+    // A step draws when anything ran in it: a scene switch, a running transition, any action
+    // stepped, any per-step update or timer that fired (particles and other updates included),
+    // or anything that marked the frame since the last drawing: input, a resize, painting into
+    // a render texture, setNeedsRedraw(). A step where nothing ran draws nothing, so a still
+    // screen costs no drawing; screens never have to say that they changed.
+    /// Marks the frame as changed: the next step draws it.
+    void setNeedsRedraw() { needsRedraw_ = true; }
+    /// Whether the last step drew a frame (the frame hook presents only then).
+    [[nodiscard]] bool didDrawLastStep() const { return drewLastStep_; }
+    /// False while nobody can see the frame (a hidden or minimised window): steps draw nothing,
+    /// and the changes wait until it is true again, when the next step draws.
+    void setFrameVisible(bool visible);
+    /// Draws on every step, changed or not (for figures that measure a drawn frame).
+    void setDrawEveryStep(bool on) { drawEveryStep_ = on; }
     /// Draws the current frame (running scene, or the transition) into the current target.
     void drawScene(Renderer& r);
     /// Called when the loop should end (the desktop host's exit).
@@ -124,6 +140,7 @@ private:
     double totalTime_ = 0, accumulator_ = 0;
     std::uint64_t frames_ = 0;
     bool stopped_ = false, ended_ = false;
+    bool needsRedraw_ = true, drewLastStep_ = false, frameVisible_ = true, drawEveryStep_ = false;
     Size viewSize_{768, 1024};
     Rect frame_{0, 0, 768, 1024};
     Size designSize_{768, 1024};

@@ -53,8 +53,9 @@ public:
     /// Every live keyed timer (per-step updates are not listed), in the order they fire.
     [[nodiscard]] std::vector<TimerInfo> keyedTimers() const;
 
-    /// Runs one step of `dt` seconds; `frame` is the number of the step being run.
-    void update(float dt, std::uint64_t frame);
+    /// Runs one step of `dt` seconds; `frame` is the number of the step being run. Returns how
+    /// many callbacks ran (per-step updates and timers that fired).
+    std::size_t update(float dt, std::uint64_t frame);
 
 private:
     struct Timer {

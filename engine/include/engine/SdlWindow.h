@@ -14,7 +14,8 @@ namespace engine {
 /// What the window tells the app loop. Points are window coordinates (origin top left), the
 /// same units as size(), so they go straight to Director::handleTouch*.
 struct WindowEvent {
-    enum class Type { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Background, Foreground, Resized, Quit };
+    /// Exposed: the window's picture must be shown again (uncovered, redrawn by the system).
+    enum class Type { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Background, Foreground, Resized, Exposed, Quit };
     Type type = Type::Quit;
     Vec2 point;
     /// KeyDown / KeyUp: Escape, Backspace and the Android back key arrive as KeyCode::Back

@@ -117,8 +117,9 @@ std::vector<const Action*> ActionManager::runningActionsInTarget(const Node* tar
     return out;
 }
 
-void ActionManager::update(float dt, std::uint64_t frame) {
+std::size_t ActionManager::update(float dt, std::uint64_t frame) {
     ++iterating_;
+    std::size_t stepped = 0;
     // entries added while we run (by callbacks) wait for the next step; the vector may grow, so
     // index it afresh each time
     std::size_t count = entries_.size();
@@ -129,6 +130,7 @@ void ActionManager::update(float dt, std::uint64_t frame) {
         KeepAlive hold(target);
         RefPtr<Action> a = entries_[i].action;
         a->step(dt);
+        ++stepped;
         if (!entries_[i].dead && a->isDone()) {
             kill(i);
             if (a->isRunningOnTarget()) a->stop();
@@ -136,6 +138,7 @@ void ActionManager::update(float dt, std::uint64_t frame) {
     }
     --iterating_;
     compact();
+    return stepped;
 }
 
 }  // namespace engine

@@ -67,6 +67,8 @@ void Director::reset() {
     totalTime_ = accumulator_ = 0;
     frames_ = 0;
     stopped_ = ended_ = false;
+    needsRedraw_ = frameVisible_ = true;
+    drewLastStep_ = drawEveryStep_ = false;
     viewSize_ = designSize_ = kDefaultSize;
     frame_ = Rect({}, kDefaultSize);
 }
@@ -157,18 +159,27 @@ void Director::step() {
     // or after d seconds of game time since it started (kTimeEpsilon absorbs float error).
     // Order: (1) switch to a pending scene, (2) timers, (3) actions, (4) the end of a transition,
     // (5) drawing and the frame hook.
+    bool changed = next_ != nullptr;
     setNextScene();
     ++frames_;
     totalTime_ += interval_;
     auto dt = static_cast<float>(interval_);
-    scheduler_->update(dt, frames_);
-    actions_->update(dt, frames_);
+    changed = scheduler_->update(dt, frames_) > 0 || changed;
+    changed = actions_->update(dt, frames_) > 0 || changed;
     if (auto* t = dynamic_cast<Transition*>(running_.get()); t && !t->finished_) {
+        changed = true;
         if (totalTime_ - t->startTime_ + kTimeEpsilon >= t->duration_) finishTransition(t);
     }
-    renderer_->beginFrame();
-    drawScene(*renderer_);
-    renderer_->endFrame();
+    if (changed) needsRedraw_ = true;
+    drewLastStep_ = false;
+    if (frameVisible_ && (needsRedraw_ || drawEveryStep_)) {
+        renderer_->beginFrame();
+        drawScene(*renderer_);
+        renderer_->endFrame();
+        drewLastStep_ = true;
+        // what the drawing itself marks (a picture painted while drawn) is part of this frame
+        needsRedraw_ = false;
+    }
     if (frameHook_) frameHook_();
 }
 
@@ -202,6 +213,12 @@ void Director::setFrameSize(Size view) {
     }
     viewSize_ = view;
     frame_ = fitCentred(view, kFrameShape);
+    needsRedraw_ = true;
+}
+
+void Director::setFrameVisible(bool visible) {
+    if (visible && !frameVisible_) needsRedraw_ = true;
+    frameVisible_ = visible;
 }
 
 bool Director::isInFrame(Vec2 v) const {
@@ -214,6 +231,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         return;
     }
     designSize_ = {width, height};
+    needsRedraw_ = true;
 }
 
 Vec2 Director::convertToGL(Vec2 v) const {
@@ -238,19 +256,24 @@ void Director::drawScene(Renderer& r) {
 }
 
 void Director::handleTouchBegan(int id, Vec2 v) {
+    needsRedraw_ = true;
     if (!isInTransition() && isInFrame(v)) dispatcher_->dispatchTouchBegan(id, convertToGL(v), v);
 }
 void Director::handleTouchMoved(int id, Vec2 v) {
+    needsRedraw_ = true;
     if (!isInTransition()) dispatcher_->dispatchTouchMoved(id, convertToGL(v), v);
 }
 void Director::handleTouchEnded(int id, Vec2 v) {
     // during a transition the dispatcher is off: the end is heard by nobody but closes the touch
+    needsRedraw_ = true;
     dispatcher_->dispatchTouchEnded(id, convertToGL(v), v);
 }
 void Director::handleKeyReleased(KeyCode key) {
+    needsRedraw_ = true;
     if (!isInTransition()) dispatcher_->dispatchKeyReleased(key);
 }
 void Director::handleKeyPressed(KeyCode key) {
+    needsRedraw_ = true;
     if (!isInTransition()) dispatcher_->dispatchKeyPressed(key);
 }
 

@@ -247,6 +247,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    if (isRunning()) scheduleUpdate();
 }
 
 void ParticleSystem::emit() {
@@ -336,9 +337,11 @@ void ParticleSystem::update(float dt) {
     }
     particles_.resize(w);
 
-    if (!active_ && particles_.empty() && autoRemove_ && getParent()) {
+    if (!active_ && particles_.empty()) {
+        // a spent system that stays asks for no more steps (a still screen draws nothing);
+        // resetSystem() starts them again
         unscheduleUpdate();
-        removeFromParent();
+        if (autoRemove_ && getParent()) removeFromParent();
     }
 }
 

@@ -34,6 +34,8 @@ RefPtr<RenderTexture> RenderTexture::create(int width, int height) {
 }
 
 void RenderTexture::begin() {
+    // a picture painted into shows on the next frame
+    Director::instance().setNeedsRedraw();
     Director::instance().getRenderer().beginTarget(texture_.get());
     ++depth_;
 }
@@ -44,6 +46,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
+    Director::instance().setNeedsRedraw();
     Renderer& rend = Director::instance().getRenderer();
     rend.beginTarget(texture_.get());
     rend.clearTarget({r, g, b, a});

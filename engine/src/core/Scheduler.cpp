@@ -98,8 +98,9 @@ std::vector<Scheduler::TimerInfo> Scheduler::keyedTimers() const {
     return out;
 }
 
-void Scheduler::update(float dt, std::uint64_t frame) {
+std::size_t Scheduler::update(float dt, std::uint64_t frame) {
     ++iterating_;
+    std::size_t ran = 0;
     // per-step updates first, then timers, each in the order they were scheduled; timers added
     // meanwhile wait for the next step
     std::size_t count = timers_.size();
@@ -110,6 +111,7 @@ void Scheduler::update(float dt, std::uint64_t frame) {
             if (t->target && t->target->isPaused()) continue;
             KeepAlive hold(t->target);
             if (t->isUpdate) {
+                ++ran;
                 t->target->update(dt);
                 continue;
             }
@@ -125,11 +127,13 @@ void Scheduler::update(float dt, std::uint64_t frame) {
             ++t->runs;
             bool last = t->repeat != kRepeatForever && t->runs > t->repeat;
             if (last) t->dead = true;
+            ++ran;
             t->cb(sinceLast);
         }
     }
     --iterating_;
     compact();
+    return ran;
 }
 
 }  // namespace engine

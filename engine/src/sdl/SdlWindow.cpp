@@ -171,6 +171,9 @@ std::vector<WindowEvent> SdlWindow::poll() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         out.push_back({T::Resized, {}});
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        out.push_back({T::Exposed, {}});
+                        break;
                     // only a window nobody can see is in the background: one that merely lost
                     // the keyboard focus (or never had it, under a desktop with no window
                     // manager) is still watched and keeps playing
