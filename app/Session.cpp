@@ -24,9 +24,9 @@ namespace tiara {
 
 namespace {
 
-// Longest real time one loop turn may hand the director: after a stall (a debugger, a slow
-// disk) the game skips ahead a little instead of racing through seconds of steps.
-constexpr double kMaxRealTimeStepSec = 0.25;
+// Most steps one loop turn runs to catch up: after a stall (a debugger, a slow disk) the game
+// skips ahead a little instead of racing through seconds of steps.
+constexpr int kMaxCatchUpSteps = 8;
 
 void fail(const std::string& message) { std::fprintf(stderr, "tiara: %s\n", message.c_str()); }
 
@@ -106,6 +106,7 @@ struct Session::Impl {
     engine::Vec2 lastTouch;
     int failures = 0;
     double paceStart = 0;
+    bool windowShown = true;
     std::uint64_t pacedSteps = 0;
 
     static engine::Director& director() { return engine::Director::instance(); }
@@ -345,10 +346,12 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
                 // a finger held while the window goes away would never lift: lift it now
                 if (touchDown) touch(Phase::Up, lastTouch);
                 // nobody can see the window: nothing is drawn until it is back
+                windowShown = false;
                 director().setFrameVisible(false);
                 app->applicationDidEnterBackground();
                 break;
             case T::Foreground:
+                windowShown = true;
                 director().setFrameVisible(true);
                 app->applicationWillEnterForeground();
                 break;
@@ -378,8 +381,7 @@ void Session::Impl::step() {
     if (options.headless) return;
     // a script shown in a window plays at the game's own pace
     ++pacedSteps;
-    const double due = paceStart + double(pacedSteps) * director().getAnimationInterval();
-    engine::SdlWindow::sleep(due - engine::SdlWindow::now());
+    engine::SdlWindow::sleepUntil(paceStart + double(pacedSteps) * director().getAnimationInterval());
     handleWindowEvents(false);
 }
 
@@ -480,9 +482,11 @@ void Session::Impl::runScript() {
 
 void Session::Impl::runInteractive() {
     auto& d = director();
-    double last = engine::SdlWindow::now();
+    const double dt = d.getAnimationInterval();
+    // steps fall due on a fixed grid (start + n * dt), so sleeping late never drifts the pace;
+    // with vsync the present itself waits for the screen and the sleep that follows is short
+    double due = engine::SdlWindow::now();
     while (!ended()) {
-        const double turnStart = engine::SdlWindow::now();
         handleWindowEvents(true);
         if (ended()) break;
         if (options.headless) {
@@ -490,11 +494,17 @@ void Session::Impl::runInteractive() {
             continue;
         }
         const double now = engine::SdlWindow::now();
-        const double elapsed = std::min(now - last, kMaxRealTimeStepSec);
-        last = now;
-        d.advanceRealTime(elapsed);
-        const double spare = d.getAnimationInterval() - (engine::SdlWindow::now() - turnStart);
-        engine::SdlWindow::sleep(spare);
+        int owed = 0;
+        while (due + owed * dt <= now && owed < kMaxCatchUpSteps) ++owed;
+        // after a stall (a debugger, a slow disk) the game skips ahead instead of racing
+        if (owed == kMaxCatchUpSteps && due + owed * dt <= now) due = now - (owed - 1) * dt;
+        for (int i = 0; i < owed && !ended(); ++i) {
+            // steps that catch up draw nothing but the last
+            d.setFrameVisible(windowShown && i == owed - 1);
+            d.step();
+        }
+        due += owed * dt;
+        engine::SdlWindow::sleepUntil(due);
     }
 }
 

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] int frameHeight() const { return frameH_; }
     /// Whether a GPU driver with custom blend modes is in use (false: software fallback).
     [[nodiscard]] bool isAccelerated() const { return accelerated_; }
+    /// Whether presents wait for the screen's refresh (asked for on windows; not every driver can).
+    [[nodiscard]] bool hasVsync() const { return vsync_; }
     [[nodiscard]] SDL_Renderer* sdlRenderer() const { return renderer_; }
     [[nodiscard]] SDL_Window* window() const { return window_; }
     /// Number of drawTriangles calls that reached the GPU since the last beginFrame.
@@ -106,6 +108,7 @@ private:
     Projection projection_;
     static SDL_Rect areaOf(const Projection& p);
     bool accelerated_ = false;
+    bool vsync_ = false;
     bool warnedBlend_ = false;
     long drawCalls_ = 0;
     std::vector<Level> levels_;

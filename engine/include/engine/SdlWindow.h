@@ -54,10 +54,16 @@ public:
     /// The SDL window, for the renderer.
     [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
 
+    /// Sets Mesa's software rasteriser (llvmpipe) to draw on the game's own thread
+    /// (LP_NUM_THREADS=0) unless the user chose a count; must run before any OpenGL context
+    /// exists (open() and the offscreen renderer call it). Other drivers ignore the variable.
+    static void chooseRasteriserThreads();
     /// Seconds on a monotonic clock.
     static double now();
-    /// Sleeps about that long (nothing for 0 or less).
+    /// Sleeps that long, to well under a millisecond (nothing for 0 or less).
     static void sleep(double seconds);
+    /// Sleeps until now() reaches `seconds` (at once when it has).
+    static void sleepUntil(double seconds);
 
 private:
     SdlWindow() = default;

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] bool isRenderTarget() const { return renderTarget_; }
     /// Whether colours are premultiplied by alpha (render targets are).
     [[nodiscard]] bool isPremultiplied() const { return premultiplied_ || renderTarget_; }
+    /// Whether every pixel is fully opaque (the renderer then need not blend it).
+    [[nodiscard]] bool isOpaque() const { return opaque_; }
 
     /// The renderer's handle for its GPU copy; opaque to everyone else.
     struct GpuHandle { virtual ~GpuHandle() = default; };
@@ -97,6 +99,7 @@ private:
     bool dirty_ = true;
     bool nearest_ = false;
     bool keepsPixels_ = false;
+    bool opaque_ = false;
     std::unique_ptr<GpuHandle> gpu_;
 };
 

@@ -103,6 +103,8 @@ void Texture::setImage(Image image) {
     }
     premultiplied_ = true;
     dirty_ = true;
+    opaque_ = !image_.empty();
+    for (std::size_t i = 3; opaque_ && i < image_.rgba.size(); i += 4) opaque_ = image_.rgba[i] == 255;
 }
 
 TextureCache& TextureCache::instance() {

@@ -273,12 +273,16 @@ void ScrollView::startAutoScroll(Vec2 target, float timeSec, bool attenuated) {
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    scheduleUpdate();
+    // the glide's steps run only while it glides: a list at rest asks for no drawing
+    if (autoScroll_) scheduleUpdate();
     registerListener();
 }
 
 void ScrollView::update(float dt) {
-    if (!autoScroll_) return;
+    if (!autoScroll_) {
+        unscheduleUpdate();
+        return;
+    }
     autoElapsed_ += dt;
     float t = autoDuration_ > 0 ? autoElapsed_ / autoDuration_ : 1.f;
     // finish on the first step at or after the duration, as actions do

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SdlWindow.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -134,11 +135,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designW
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->destination_ = FrameDestination::Window;
     if (!r->setUp(window, false, designWidth, designHeight)) return nullptr;
+    // presents wait for the screen's refresh where the driver offers it; the app's own timer
+    // paces the steps either way
+    r->vsync_ = SDL_RenderSetVSync(r->renderer_, 1) == 0;
+    log::info(r->vsync_ ? "SdlRenderer: presents wait for the screen (vsync)"
+                        : std::string("SdlRenderer: no vsync (") + SDL_GetError() + "); the timer paces the frames");
     return r;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SdlWindow::chooseRasteriserThreads();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error(std::string("SdlRenderer: cannot start video: ") + SDL_GetError());
         return nullptr;
@@ -440,6 +447,12 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
     }
     ensureBound();
     SDL_BlendMode mode = toSdl(blend);
+    // an opaque picture (or colour) drawn with the usual blend covers what is under it: writing
+    // it straight gives the same pixels, and the rasteriser need not read the target
+    if (blend == BlendFunc::ALPHA_PREMULTIPLIED && (!texture || (texture->isOpaque() && !texture->isRenderTarget())) &&
+        std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a == 255; })) {
+        mode = SDL_BLENDMODE_NONE;
+    }
     if (!accelerated_) {
         // the software renderer knows only the fixed modes
         mode = blend == BlendFunc::DISABLE ? SDL_BLENDMODE_NONE

@@ -3,15 +3,26 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
 
 namespace engine {
 
+void SdlWindow::chooseRasteriserThreads() {
+    // Measured here: CPU per drawn frame over all threads is lowest with no helper threads,
+    // on 15 cores and on 2 alike, and a small frame (576 x 768) gains no wall time worth having
+    // from more: helper threads only add hand-over and waking costs (see bench/).
+    ::setenv("LP_NUM_THREADS", "0", 0);
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
+    chooseRasteriserThreads();
     // video and the GL driver stay loaded until the process ends (as the renderer keeps them):
     // unloading the driver mid-run would strand memory it still holds, and tests open many windows
     static bool videoUp = false;
@@ -206,13 +217,19 @@ std::vector<WindowEvent> SdlWindow::poll() {
 }
 
 double SdlWindow::now() {
-    static const double freq = double(SDL_GetPerformanceFrequency());
-    return double(SDL_GetPerformanceCounter()) / freq;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void SdlWindow::sleep(double seconds) {
     if (seconds <= 0) return;
-    SDL_Delay(Uint32(std::lround(seconds * 1000)));
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void SdlWindow::sleepUntil(double seconds) {
+    // the same monotonic clock as now(), slept on directly: no rounding to whole milliseconds
+    const auto until = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+    std::this_thread::sleep_until(until);
 }
 
 }  // namespace engine
