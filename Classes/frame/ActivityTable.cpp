@@ -20,6 +20,7 @@
 #include "painting/Color_book.h"
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
+#include "puzzles/Puzzle.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ SceneFactory factoryFor(int number) {
         case 6: return &Rhyme::createScene;
         case 7: return &Memory_View::createScene;
         case 8: return &Message_View::createScene;
+        case 9: return &Puzzle::createScene;
         case 15: return &PrincessRun::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
