@@ -293,9 +293,9 @@ def fitted_voice(text, name, limit):
     if length <= limit:
         return path
     wav = S.ctx().tmp(Path(name).stem + ".fit.wav")
-    # aim a little short: the encoder adds a few hundredths of a second
-    S.sox(path, "-D", wav, "tempo", "-s", f"{length / (limit * 0.93):.4f}")
-    return S.mp3(wav, name, trim_start=True, normalize_db=-1.0)
+    # aim a little short: the encoder adds about 0.05 s
+    S.sox(path, "-D", wav, "tempo", "-s", f"{length / (limit - 0.07):.4f}")
+    return S.mp3(wav, name, trim_start=False, normalize_db=None)
 
 
 def voices():
