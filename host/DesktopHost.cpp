@@ -275,12 +275,12 @@ struct DesktopHost::Impl {
         for (auto& l : numberLabels) l->setVisible(exit);
         hint->setVisible(exit && hintLeft > 0);
         dim->setContentSize(win);
-        const float halfHeight = exit ? 210 : 165;
+        const float halfHeight = exit ? 222 : 165;
         panel->setContentSize({600, halfHeight * 2});
         panel->setPosition(c.x - 300, c.y - halfHeight);
-        title->setPosition(c.x, c.y + (exit ? 160 : 105));
-        subtitle->setPosition(c.x, c.y + (exit ? 110 : 55));
-        hint->setPosition(c.x, c.y - 190);
+        title->setPosition(c.x, c.y + (exit ? 166 : 105));
+        subtitle->setPosition(c.x, c.y + (exit ? 114 : 55));
+        hint->setPosition(c.x, c.y - 186);
         shapes->clear();
         if (exit) {
             title->setString("Leave the game?");
