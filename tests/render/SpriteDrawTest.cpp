@@ -164,3 +164,51 @@ TEST_F(RenderTest, ASpriteSamplesNearestWithoutChangingItsTextureForOthers) {
     EXPECT_GT(softGrey, 4) << "linear: a ramp between them";
     EXPECT_FALSE(sharp->getTexture()->isNearestFiltering());
 }
+
+TEST_F(RenderTest, AFilesPictureDropsItsCpuCopyOnceUploadedUnlessAskedToKeepIt) {
+    const std::string file = writeImage("halves.png", halves(16, 16, kRed, kWhite));
+    auto dropped = Sprite::create(file);
+    dropped->setPosition(32, 32);
+    drawFrame(dropped);
+    Texture* tex = dropped->getTexture();
+    EXPECT_TRUE(tex->hasDroppedPixels());
+    EXPECT_TRUE(tex->image().empty()) << "the GPU has it; the memory is given back";
+    EXPECT_EQ(tex->size(), Size(16, 16)) << "sizes stay";
+    EXPECT_FALSE(dropped->texelAt({2, 8}).has_value()) << "a hit test must ask for the pixels";
+    EXPECT_TRUE(near(at(drawFrame(dropped), 26, 32), kRed)) << "and it still draws";
+
+    // asking afterwards reads the file again; from then on the pixels stay
+    tex->setKeepsPixels(true);
+    ASSERT_TRUE(dropped->texelAt({2, 8}).has_value());
+    EXPECT_TRUE(near(*dropped->texelAt({2, 8}), kRed));
+    drawFrame(dropped);
+    EXPECT_FALSE(tex->image().empty());
+
+    // asked before the first upload, through the cache
+    TextureCache::instance().removeAllTextures();
+    auto kept = TextureCache::instance().addImageKeepingPixels(file);
+    auto s = Sprite::createWithTexture(kept.get());
+    s->setPosition(32, 32);
+    drawFrame(s);
+    EXPECT_TRUE(near(*s->texelAt({14, 8}), kWhite));
+
+    // a picture made in memory has no file to come back from, so it keeps its pixels
+    auto made = Sprite::createWithTexture(Texture::create(Image::filled(4, 4, kRed)).get());
+    made->setPosition(32, 32);
+    drawFrame(made);
+    EXPECT_FALSE(made->getTexture()->image().empty());
+}
+
+TEST_F(RenderTest, APictureThatDroppedItsCpuCopyDrawsThroughANewRenderer) {
+    auto s = Sprite::create(writeImage("red.png", Image::filled(16, 16, kRed)));
+    s->setPosition(32, 32);
+    drawFrame(s);
+    ASSERT_TRUE(s->getTexture()->hasDroppedPixels());
+    // a second renderer (a new window) has no GPU copy: the file is read once more
+    auto other = SdlRenderer::createOffscreen(kW, kH);
+    ASSERT_NE(other, nullptr);
+    other->beginFrame();
+    s->visit(*other, AffineTransform::identity(), 255);
+    other->endFrame();
+    EXPECT_TRUE(near(at(other->readFrame(), 32, 32), kRed));
+}

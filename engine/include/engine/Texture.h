@@ -81,10 +81,22 @@ public:
     void markDirty() { dirty_ = true; }
     [[nodiscard]] bool isDirty() const { return dirty_; }
     void clearDirty() { dirty_ = false; }
-    /// Asks that the CPU pixels stay after the GPU copy is made (pixel hit tests read them); a
-    /// texture nobody asks this of may drop its CPU copy once uploaded.
-    void setKeepsPixels(bool on) { keepsPixels_ = on; }
+    /// Asks that the CPU pixels stay after the GPU copy is made: whatever reads them (a pixel
+    /// hit test through Sprite::texelAt, a mask) asks this first. A texture loaded from a file
+    /// that nobody asks this of drops its CPU copy once uploaded; asking after the drop reads
+    /// the file again. Pictures made in memory always keep their pixels.
+    void setKeepsPixels(bool on);
     [[nodiscard]] bool keepsPixels() const { return keepsPixels_; }
+    /// The file the pixels were read from ("" for pictures made in memory).
+    [[nodiscard]] const std::string& sourceFile() const { return sourceFile_; }
+    void setSourceFile(std::string fullPath) { sourceFile_ = std::move(fullPath); }
+    /// Whether the CPU copy was dropped after upload (image() is empty meanwhile).
+    [[nodiscard]] bool hasDroppedPixels() const { return dropped_; }
+    /// The renderer calls this once the GPU copy is made: drops the CPU copy of a file's
+    /// picture that nobody asked to keep.
+    void dropPixelsAfterUpload();
+    /// Reads a dropped CPU copy back from the file; false (one log line) when it cannot.
+    bool restorePixels();
     /// Nearest-neighbour (aliased) sampling instead of linear filtering.
     void setNearestFiltering(bool on) { nearest_ = on; }
     [[nodiscard]] bool isNearestFiltering() const { return nearest_; }
@@ -100,6 +112,8 @@ private:
     bool nearest_ = false;
     bool keepsPixels_ = false;
     bool opaque_ = false;
+    bool dropped_ = false;
+    std::string sourceFile_;
     std::unique_ptr<GpuHandle> gpu_;
 };
 
@@ -108,6 +122,13 @@ private:
 class TextureCache {
 public:
     static TextureCache& instance();
+    /// addImage() of a picture whose CPU pixels something reads (pixel hit tests): they stay
+    /// after upload.
+    RefPtr<Texture> addImageKeepingPixels(const std::string& fileName) {
+        RefPtr<Texture> t = addImage(fileName);
+        if (t) t->setKeepsPixels(true);
+        return t;
+    }
     /// The texture for a file name (found through FileUtils), or nullptr (one log line) when the
     /// file is missing or broken. A file that failed to decode is remembered: asking again gives
     /// nullptr without another try or log line until the file changes.

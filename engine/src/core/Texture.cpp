@@ -103,8 +103,35 @@ void Texture::setImage(Image image) {
     }
     premultiplied_ = true;
     dirty_ = true;
+    // made pixels are no longer the file's
+    sourceFile_.clear();
+    dropped_ = false;
     opaque_ = !image_.empty();
     for (std::size_t i = 3; opaque_ && i < image_.rgba.size(); i += 4) opaque_ = image_.rgba[i] == 255;
+}
+
+void Texture::setKeepsPixels(bool on) {
+    keepsPixels_ = on;
+    if (on && dropped_) restorePixels();
+}
+
+void Texture::dropPixelsAfterUpload() {
+    if (keepsPixels_ || renderTarget_ || sourceFile_.empty() || dropped_ || dirty_) return;
+    image_ = Image{};
+    dropped_ = true;
+}
+
+bool Texture::restorePixels() {
+    if (!dropped_) return !image_.empty();
+    Image img = Image::load(sourceFile_);
+    if (img.width != width_ || img.height != height_) {
+        log::warn("texture " + key_ + ": cannot read its pixels back from " + sourceFile_);
+        return false;
+    }
+    img.premultiply();
+    image_ = std::move(img);
+    dropped_ = false;
+    return true;
 }
 
 TextureCache& TextureCache::instance() {
@@ -131,6 +158,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     }
     failed_.erase(full);
     RefPtr<Texture> tex = Texture::create(std::move(img), fileName);
+    tex->setSourceFile(full);
     textures_[fileName] = tex;
     return tex;
 }

@@ -372,13 +372,15 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
         t->clearDirty();
         return tex;
     }
+    if (ours && h->tex && h->width == w && h->height == hgt && !t->isDirty()) return h->tex;
+    // a new renderer needs the pixels of a picture that dropped its CPU copy once more
+    if (t->hasDroppedPixels() && !t->restorePixels()) return nullptr;
     const Image& img = t->image();
     if (img.empty() || img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) return nullptr;
     if (ours && h->tex && h->width == img.width && h->height == img.height) {
-        if (t->isDirty()) {
-            SDL_UpdateTexture(h->tex, nullptr, img.rgba.data(), img.width * 4);
-            t->clearDirty();
-        }
+        SDL_UpdateTexture(h->tex, nullptr, img.rgba.data(), img.width * 4);
+        t->clearDirty();
+        t->dropPixelsAfterUpload();
         return h->tex;
     }
     auto g = std::make_unique<GpuTexture>();
@@ -401,6 +403,8 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
     SDL_Texture* tex = g->tex;
     t->setGpu(std::move(g));
     t->clearDirty();
+    // the GPU has the picture now; the CPU copy goes unless something reads it
+    t->dropPixelsAfterUpload();
     return tex;
 }
 
@@ -623,6 +627,7 @@ Image SdlRenderer::readSdlTarget(SDL_Texture* tex, const SDL_Rect& area) {
 Image SdlRenderer::readTarget(Texture* target) {
     if (!target) return {};
     if (!target->isRenderTarget()) {
+        if (target->hasDroppedPixels()) target->restorePixels();
         Image img = target->image();
         img.premultiply();
         return img;
