@@ -14,7 +14,9 @@
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
 #include "frame/ActivityTable.h"
+#include "painting/CakeView.h"
 #include "painting/Color_book.h"
+#include "painting/HitDetectHelper.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -150,5 +152,33 @@ void BM_ColouringUndoStackFull(benchmark::State& state) {
     state.SetLabel("one stroke and its snapshot; budget 25 MiB for a full stack");
 }
 BENCHMARK(BM_ColouringUndoStackFull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+// The four pixel tests a flavour's move makes (upper cream, lower tier, lower cream, upper tier)
+// at a point over the lower tier.
+void BM_CakeHitTestsOfAMove(benchmark::State& state) {
+    PaintingWorld w(state);
+    if (!w.renderer()) return;
+    auto& d = Director::instance();
+    d.runWithScene(CakeView::createScene().get());
+    d.step();
+    auto* scene = d.getRunningScene();
+    auto* cake = scene && !scene->getChildren().empty() ? dynamic_cast<CakeView*>(scene->getChildren().front().get()) : nullptr;
+    if (!cake) {
+        state.SkipWithError("no cake");
+        return;
+    }
+    int hits = 0;
+    float x = 300;
+    for (auto _ : state) {
+        const Vec2 probe{x, 300};
+        x = x > 470 ? 300 : x + 1;
+        for (Sprite* s : {cake->upperCream(), cake->lowerTier(), cake->lowerCream(), cake->upperTier()}) {
+            hits += HitDetectHelper::hitTest(s, s->parentToNodeTransform().apply(probe)) ? 1 : 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetLabel("CakeView, CPU texels; budget 0.05 ms");
+}
+BENCHMARK(BM_CakeHitTestsOfAMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

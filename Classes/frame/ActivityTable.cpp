@@ -17,6 +17,7 @@
 #include "music/Rhyme.h"
 #include "pretend/BabyPhone.h"
 #include "pretend/DressUp.h"
+#include "painting/CakeView.h"
 #include "painting/Color_book.h"
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
@@ -39,6 +40,7 @@ SceneFactory factoryFor(int number) {
         case 7: return &Memory_View::createScene;
         case 8: return &Message_View::createScene;
         case 9: return &Puzzle::createScene;
+        case 14: return &CakeView::createScene;
         case 15: return &PrincessRun::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;

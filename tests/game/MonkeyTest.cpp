@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "painting/HitDetectHelper.h"
 
 using namespace engine;
 
@@ -42,6 +43,8 @@ protected:
         Director::instance().replaceScene(Mainscreen::createScene().get());
         advance(1.5);
         TextureCache::instance().removeAllTextures();
+        // the pixel hit test's reading node lives for the whole run once made
+        HitDetectHelper::prepare();
         return liveRefs();
     }
 

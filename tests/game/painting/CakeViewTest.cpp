@@ -1,0 +1,219 @@
+#include <algorithm>
+#include <initializer_list>
+
+#include "PaintingTestSupport.h"
+#include "painting/CakeView.h"
+#include "painting/HitDetectHelper.h"
+
+using namespace engine;
+
+namespace {
+
+class CakeViewTest : public PaintingTest {
+protected:
+    CakeView* open() {
+        auto* cake = openActivity<CakeView>(14);
+        EXPECT_NE(cake, nullptr);
+        audio().clear();
+        return cake;
+    }
+    static Vec2 flavourAt(int k) { return {258 + 125.0f * float(k - 1), 775}; }
+    static Vec2 creamAt(int k) { return {258 + 125.0f * float(k - 1), 630}; }
+    /// Picks up a thumbnail, moves the probe along `probePath` (the finger is `reach` away from
+    /// it), and lifts the finger unless asked not to.
+    void paint(Vec2 thumbnail, Vec2 reach, std::initializer_list<Vec2> probePath, bool lift = true) {
+        press(thumbnail);
+        stepFrames(1);
+        Vec2 last = thumbnail;
+        for (Vec2 probe : probePath) {
+            last = probe - reach;
+            move(last);
+            stepFrames(1);
+        }
+        if (!lift) return;
+        release(last);
+        stepFrames(1);
+    }
+    /// A straight probe path of 10-unit steps.
+    void paintLine(Vec2 thumbnail, Vec2 reach, Vec2 from, Vec2 to, bool lift = true) {
+        press(thumbnail);
+        stepFrames(1);
+        const int steps = int(std::ceil((to - from).length() / 10));
+        for (int i = 0; i <= steps; ++i) {
+            move(from + (to - from) * (float(i) / float(steps)) - reach);
+            stepFrames(1);
+        }
+        if (!lift) return;
+        release(to - reach);
+        stepFrames(1);
+    }
+    Image snapshot(CakeView* cake) { return cake->snapshot()->readPixels(); }
+};
+
+}  // namespace
+
+TEST_F(CakeViewTest, TheCakePicturesFitTheirRoles) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    for (Sprite* s : {cake->lowerTier(), cake->upperTier(), cake->lowerMask(), cake->upperMask()}) {
+        const Size size = s->getContentSize();
+        EXPECT_FALSE(HitDetectHelper::hitTest(s, {2, size.height - 2})) << s->getFileName() << ": top-left corner";
+        EXPECT_FALSE(HitDetectHelper::hitTest(s, {size.width - 2, size.height - 2})) << s->getFileName();
+    }
+    // the lower tier leaves room for the upper one, and every bite point is on the cake
+    EXPECT_FALSE(HitDetectHelper::hitTest(cake->lowerTier(), cake->lowerTier()->parentToNodeTransform().apply({386.5f, 450})));
+    EXPECT_TRUE(HitDetectHelper::hitTest(cake->upperTier(), cake->upperTier()->parentToNodeTransform().apply({386.5f, 450})));
+    for (Vec2 p : CakeView::kBitePoints) EXPECT_TRUE(cake->lowerTier()->getBoundingBox().containsPoint(p));
+    EXPECT_EQ(cake->creamThumbnail(2)->getPositionX(), 383);
+    EXPECT_EQ(cake->creamThumbnail(3)->getPositionX(), 508);
+    EXPECT_EQ(cake->flavourThumbnail(3)->getPositionX(), 508);
+    EXPECT_EQ(cake->deleteButton()->getScale(), 0);
+    EXPECT_EQ(cake->lowerCream()->getOpacity(), 0);
+    EXPECT_EQ(cake->upperTier()->getTag(), 1);
+}
+
+TEST_F(CakeViewTest, AFlavourPaintsTheTierUnderTheFingerAndTheButtonsComeWhenItLifts) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    const Image before = snapshot(cake);
+    EXPECT_EQ(at(before, {390, 300}).a, 255) << "the snapshot shows the starting cake";
+
+    paintLine(flavourAt(2), CakeView::kFlavourReach, {320, 300}, {460, 300}, /*lift=*/false);
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+    EXPECT_EQ(cake->tool(), 2);
+    EXPECT_FALSE(cake->flavourThumbnail(2)->isVisible());
+    EXPECT_EQ(cake->draggedFlavour()->getRotation(), 150);
+    EXPECT_EQ(cake->lowerTier()->getTag(), 2);
+    EXPECT_EQ(cake->lowerTier()->getFileName(), "cake_down_cake_2.png");
+    EXPECT_EQ(cake->upperTier()->getTag(), 1);
+    EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Due);
+    EXPECT_EQ(cake->deleteButton()->getScale(), 0) << "not while the finger is down";
+    const Image painted = snapshot(cake);
+    EXPECT_EQ(at(painted, {390, 300}).a, 0) << "the new flavour shows through along the path";
+    EXPECT_EQ(at(painted, {390, 265}).a, 255) << "and only there";
+
+    release(Vec2{460, 300} - CakeView::kFlavourReach);
+    stepFrames(1);
+    EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Shown);
+    EXPECT_EQ(cake->deleteButton()->getScale(), 1);
+    EXPECT_EQ(cake->doneButton()->getScale(), 1);
+    EXPECT_TRUE(cake->flavourThumbnail(2)->isVisible());
+    EXPECT_EQ(cake->draggedFlavour()->getPosition(), CakeView::kParked);
+    EXPECT_EQ(cake->tool(), 0);
+}
+
+TEST_F(CakeViewTest, InvisibleStartingCreamsDoNotCoverTheCakeButAVisibleCreamDoes) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    // over the top of the upper tier, where its starting cream lies at opacity 0
+    paint(flavourAt(3), CakeView::kFlavourReach, {{380, 495}, {392, 495}});
+    EXPECT_EQ(cake->upperTier()->getTag(), 3);
+
+    paint(creamAt(1), CakeView::kCreamReach, {{380, 500}, {395, 500}});
+    EXPECT_EQ(cake->upperCream()->getTag(), 1);
+    EXPECT_EQ(cake->upperCream()->getOpacity(), 255);
+    EXPECT_EQ(cake->upperCream()->getFileName(), "cake_up_cream_part_1.png");
+
+    // now the cream covers the tier there
+    paint(flavourAt(2), CakeView::kFlavourReach, {{380, 500}, {395, 500}});
+    EXPECT_EQ(cake->upperTier()->getTag(), 3);
+    // the lower tier starts at tag 0 while it shows flavour 1: flavour 1 over it is a change
+    paint(flavourAt(1), CakeView::kFlavourReach, {{330, 290}, {350, 290}});
+    EXPECT_EQ(cake->lowerTier()->getTag(), 1);
+}
+
+TEST_F(CakeViewTest, TheSameFlavourOverATierThatShowsItOnlyRevealsTheSamePicture) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    paint(flavourAt(1), CakeView::kFlavourReach, {{340, 430}, {360, 430}, {380, 430}});
+    EXPECT_EQ(cake->upperTier()->getTag(), 1);
+    EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Waiting);
+    EXPECT_EQ(cake->deleteButton()->getScale(), 0);
+    EXPECT_EQ(at(snapshot(cake), {360, 430}).a, 0);
+    // a move that goes nowhere still paints under the probe, once
+    press(flavourAt(1));
+    stepFrames(1);
+    move(Vec2{420, 430} - CakeView::kFlavourReach);
+    stepFrames(1);
+    move(Vec2{420, 430} - CakeView::kFlavourReach);
+    stepFrames(1);
+    release(Vec2{420, 430} - CakeView::kFlavourReach);
+    stepFrames(1);
+    EXPECT_EQ(at(snapshot(cake), {420, 430}).a, 0);
+}
+
+TEST_F(CakeViewTest, DeleteBringsBackTheStartingCakeAndIgnoresTouchesForAMoment) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    const Image start = snapshot(cake);
+    paintLine(flavourAt(2), CakeView::kFlavourReach, {320, 300}, {460, 300});
+    paint(creamAt(3), CakeView::kCreamReach, {{380, 500}, {395, 500}});
+    ASSERT_EQ(cake->buttonsState(), CakeView::Buttons::Shown);
+    audio().clear();
+
+    tap({190, 302.5f});
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+    EXPECT_EQ(cake->lowerTier()->getTag(), 0);
+    EXPECT_EQ(cake->lowerTier()->getFileName(), "cake_down_cake_1.png");
+    EXPECT_EQ(cake->upperCream()->getOpacity(), 0);
+    EXPECT_EQ(cake->upperCream()->getFileName(), "cake_up_cream_part_4.png");
+    EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Waiting);
+    EXPECT_EQ(differingBytes(snapshot(cake), start), 0) << "the snapshot shows the starting cake again";
+
+    press(flavourAt(1));  // within the 0.3 s
+    stepFrames(1);
+    release(flavourAt(1));
+    stepFrames(1);
+    EXPECT_TRUE(cake->flavourThumbnail(1)->isVisible());
+    EXPECT_EQ(cake->tool(), 0);
+    advance(0.4);
+    EXPECT_EQ(cake->deleteButton()->getScale(), 0);
+    EXPECT_EQ(cake->doneButton()->getScale(), 0);
+}
+
+TEST_F(CakeViewTest, DoneServesTheCakeAndBitesEatItUpUntilAFreshCakeComes) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    paintLine(flavourAt(2), CakeView::kFlavourReach, {320, 300}, {460, 300});
+    tap({575, 302.5f});
+    EXPECT_TRUE(cake->eatMode());
+    EXPECT_FALSE(cake->lowerTier()->isVisible());
+    advance(0.5);
+    EXPECT_EQ(cake->prompt()->getScale(), 1);
+    EXPECT_EQ(cake->flavourThumbnail(1)->getScale(), 0);
+    EXPECT_EQ(cake->doneButton()->getScale(), 0);
+    audio().clear();
+
+    tap({100, 600});  // beside the cake
+    EXPECT_EQ(cake->biteCount(), 1);
+    EXPECT_FALSE(effectPlayed("mom_eat.mp3"));
+
+    tap(CakeView::kBitePoints[0]);
+    const int afterOne = cake->biteCount();
+    EXPECT_GT(afterOne, 1);
+    EXPECT_TRUE(effectPlayed("mom_eat.mp3"));
+    EXPECT_EQ(at(snapshot(cake), CakeView::kBitePoints[0]).a, 0) << "a hole where the bite was";
+    tap(CakeView::kBitePoints[0]);
+    EXPECT_EQ(cake->biteCount(), afterOne) << "the same spot twice counts once";
+    const auto& calls = audio().calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.call == "stopEffect"; }))
+        << "the previous crunch is stopped";
+
+    for (Vec2 p : CakeView::kBitePoints) {
+        if (cake->backdrop()->getOpacity() == CakeView::kFinished) break;
+        tap(p);
+    }
+    EXPECT_EQ(cake->backdrop()->getOpacity(), CakeView::kFinished);
+    EXPECT_EQ(cake->biteCount(), 0);
+    EXPECT_TRUE(effectPlayed("effect_clap.mp3"));
+    for (int tag = 1001; tag <= 1004; ++tag) EXPECT_NE(findByTag(tag), nullptr) << tag;
+    EXPECT_EQ(paintedPixels(snapshot(cake)), 0);
+
+    advance(2.0);
+    EXPECT_EQ(findByTag(CakeView::kEatingBurstTag), nullptr) << "the crumbs leave by themselves";
+    advance(2.5);
+    auto* fresh = screen<CakeView>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, cake);
+    EXPECT_FALSE(fresh->eatMode());
+}
