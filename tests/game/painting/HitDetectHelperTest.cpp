@@ -113,7 +113,13 @@ TEST_F(HitDetectHelperTest, TheReadingNodeIsMadeOnceAndReportsBadChannels) {
     EXPECT_FALSE(node->getPixelRead());
 }
 
-class HitDetectHelperDrawnTest : public PaintingTest {};
+class HitDetectHelperDrawnTest : public PaintingTest {
+protected:
+    void TearDown() override {
+        HitDetectHelper::_sharedRenderTexture = nullptr;
+        PaintingTest::TearDown();
+    }
+};
 
 TEST_F(HitDetectHelperDrawnTest, APictureWithoutCpuPixelsIsDrawnAndReadBack) {
     // a render target keeps its pixels on the GPU: the test draws it into the 1 x 1 target
