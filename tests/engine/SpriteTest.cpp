@@ -124,11 +124,12 @@ TEST_F(SpriteTest, SavedPngKeepsStraightAlphaThroughATemporaryFile) {
 }
 
 TEST_F(SpriteTest, LabelSizeFollowsTextAndOutline) {
-    auto l = Label::createWithTTF("Apple", "NoSuchFont.ttf", 40);
+    // a font name no other test uses: a missing font is reported once per process
+    auto l = Label::createWithTTF("Apple", "NoSuchFontForLabelSize.ttf", 40);
     const Size plain = l->getContentSize();
     EXPECT_GT(plain.width, 40);
     EXPECT_GT(plain.height, 30);
-    EXPECT_TRUE(logged("NoSuchFont.ttf"));
+    EXPECT_TRUE(logged("NoSuchFontForLabelSize.ttf"));
 
     l->enableOutline(Color4B::BLACK, 3);
     EXPECT_NEAR(l->getContentSize().width, plain.width + 6, 1);

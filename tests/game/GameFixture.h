@@ -102,6 +102,29 @@ protected:
         auto r = item->worldRect();
         return {r.midX(), r.midY()};
     }
+    // ---- assets --------------------------------------------------------------------------
+    /// Every problem with the game's files so far: log lines of a picture, sound, font or particle
+    /// file that is missing or does not decode, and every file the game asked the audio service to
+    /// play that does not exist (the test audio service plays nothing, so it cannot tell).
+    [[nodiscard]] std::vector<std::string> assetProblems() const {
+        static const char* const kSigns[] = {"not found", "cannot decode", "cannot read image", "cannot open font",
+                                             "picture missing"};
+        std::vector<std::string> out;
+        for (const auto& line : logLines()) {
+            for (const char* sign : kSigns) {
+                if (line.find(sign) != std::string::npos) {
+                    out.push_back(line);
+                    break;
+                }
+            }
+        }
+        for (const auto& call : audio().calls()) {
+            if (!call.file.empty() && !engine::FileUtils::instance().exists(call.file))
+                out.push_back("audio " + call.call + ": no such file " + call.file);
+        }
+        return out;
+    }
+
     /// Opens the overlay and waits until its buttons stand still (1 s).
     void openOverlay() {
         tap(kSettingsButtonPoint);

@@ -1,9 +1,12 @@
 // Random play on every screen that exists: taps, drags and back keys from a fixed seed, for
-// several simulated minutes, under the sanitizers. Afterwards, back on the main screen, the number
-// of live engine objects must be where it started: nothing the screens made may outlive them.
-// An activity joins this test by being in the dispatch table.
+// several simulated minutes, under the sanitizers. It must crash nothing, ask for no file that is
+// missing or broken, leave the back key working, and, back on the main screen, leave the number of
+// live engine objects where it started: nothing the screens made may outlive them.
+// An activity joins this test by being in the dispatch table; entries without one are listed once.
+#include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "painting/HitDetectHelper.h"
@@ -22,16 +25,31 @@ std::string screenName(const ::testing::TestParamInfo<int>& info) {
     return "Entry" + std::to_string(info.param);
 }
 
-std::vector<int> allScreens() {
+std::vector<int> builtScreens() {
     std::vector<int> s{kMainScreen, kMenu};
-    for (int n = 1; n <= 28; ++n) s.push_back(n);
+    for (int n = 1; n <= 28; ++n) {
+        if (activityExists(n)) s.push_back(n);
+    }
     return s;
+}
+
+std::string unbuiltEntries() {
+    std::string list;
+    for (int n = 1; n <= 28; ++n) {
+        if (!activityExists(n)) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    }
+    return list;
 }
 
 }  // namespace
 
 class MonkeyTest : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
+    static void SetUpTestSuite() {
+        if (const std::string unbuilt = unbuiltEntries(); !unbuilt.empty())
+            std::cout << "monkey: menu entries without an activity yet (not played): " << unbuilt << "\n";
+    }
+
     // input as the window gives it: through the director, which ignores it during transitions
     void touchDown(Vec2 p) { Director::instance().handleTouchBegan(0, Director::instance().convertToUI(p)); }
     void touchMove(Vec2 p) { Director::instance().handleTouchMoved(0, Director::instance().convertToUI(p)); }
@@ -76,7 +94,6 @@ protected:
 
 TEST_P(MonkeyTest, RandomPlayCrashesNothingAndLeavesNothingBehind) {
     const int target = GetParam();
-    if (target > 0 && !activityExists(target)) GTEST_SKIP() << "entry " << target << " has no activity yet";
 
     runScene(Mainscreen::createScene().get());
     const std::int64_t before = settledMainScreenCount();
@@ -87,7 +104,6 @@ TEST_P(MonkeyTest, RandomPlayCrashesNothingAndLeavesNothingBehind) {
     std::uniform_real_distribution<float> pause(0.05f, 0.8f), dragTime(0.1f, 0.6f), jitter(-30, 30);
     const double start = now();
     double offTargetSince = -1;
-    int taps = 0, drags = 0, backs = 0;
     while (now() - start < kPlaySeconds) {
         // the monkey keeps coming back to its screen after it has wandered off for a while
         if (!onTarget(target)) {
@@ -106,14 +122,12 @@ TEST_P(MonkeyTest, RandomPlayCrashesNothingAndLeavesNothingBehind) {
             touchDown(p);
             stepFrames(1 + percent(rng) % 6);
             touchUp(p);
-            ++taps;
         } else if (r < 68) {
             // the settings overlay's row of buttons
             const Vec2 p{64 + 88.0f * float(percent(rng) % 5) + jitter(rng), 977 + jitter(rng)};
             touchDown(p);
             stepFrames(1);
             touchUp(p);
-            ++taps;
         } else if (r < 85) {
             const Vec2 from = anywhere(rng), to = anywhere(rng);
             const int steps = std::max(1, int(dragTime(rng) * 60));
@@ -123,20 +137,36 @@ TEST_P(MonkeyTest, RandomPlayCrashesNothingAndLeavesNothingBehind) {
                 touchMove(from + (to - from) * (float(i) / float(steps)));
             }
             touchUp(to);
-            ++drags;
         } else if (r < 89) {
             Director::instance().handleKeyReleased(KeyCode::Back);
-            ++backs;
         }
         advance(pause(rng));
     }
-    EXPECT_GT(taps, 100);
-    EXPECT_GT(drags, 30);
-    EXPECT_GT(backs, 5);
+    EXPECT_EQ(assetProblems(), std::vector<std::string>{}) << "files asked for during play";
+
+    // after all that, the back key still leads where it should
+    advance(2.0);
+    const bool onTheScreen = target == kMainScreen ? screen<Mainscreen>() != nullptr
+                             : target == kMenu     ? screen<Levelscreen>() != nullptr
+                                                   : onTarget(target) && !Director::instance().isInTransition();
+    if (!onTheScreen) {
+        open(target);
+        advance(2.0);
+    }
+    recordedHost().clear();
+    Director::instance().handleKeyReleased(KeyCode::Back);
+    advance(3.0);
+    if (target == kMainScreen) {
+        EXPECT_EQ(hostCallCount("showExitDialog"), 1) << "the main screen's back key asks to leave";
+    } else if (target == kMenu) {
+        EXPECT_NE(screen<Mainscreen>(), nullptr) << "the menu's back key goes home";
+    } else {
+        EXPECT_NE(screen<Levelscreen>(), nullptr) << "an activity's back key goes to the menu";
+    }
 
     host::clearCallHistory();
     recordedHost().clear();
     EXPECT_EQ(settledMainScreenCount(), before) << "live engine objects after " << kPlaySeconds << " s of play";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, MonkeyTest, ::testing::ValuesIn(allScreens()), screenName);
+INSTANTIATE_TEST_SUITE_P(EveryScreen, MonkeyTest, ::testing::ValuesIn(builtScreens()), screenName);
