@@ -17,9 +17,13 @@ public:
     virtual void showExitDialog() = 0;
     /// The dialog asking whether to go back to the menu (the overlay's menu button).
     virtual void OpenKeyBackDialog() = 0;
-    /// The share sheet for "Image_Save.png" in the writable folder.
+    /// The share sheet for "Image_Save.png" in the writable folder (called once the file is
+    /// written; as with the album, copy it before returning).
     virtual void ShowShareDailog() = 0;
-    /// Saves "Image_Save.png" from the writable folder to the photo album.
+    /// Saves "Image_Save.png" from the writable folder to the photo album. Called only once the
+    /// file has been written in full (it is replaced atomically: a reader sees the old picture or
+    /// the new one, never a part). The host must take its copy before it returns: the next photo
+    /// (or a share, which uses the same file) may replace the file half a second later.
     virtual void SaveImageToAlbum() = 0;
 };
 

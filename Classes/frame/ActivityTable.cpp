@@ -22,6 +22,7 @@
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
 #include "puzzles/Puzzle.h"
+#include "pretend/Unicon.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ SceneFactory factoryFor(int number) {
     switch (number) {
         case 1: return &BabyPhone::createScene;
         case 2: return &DressUp::createScene;
+        case 3: return &Unicon::createScene;
         case 4: return &Color_book::createScene;
         case 5: return &Surprise::createScene;
         case 6: return &Rhyme::createScene;

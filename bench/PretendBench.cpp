@@ -1,0 +1,184 @@
+// Figures for the role-play activities: the pony's camera tap and the step after it, the chat's
+// first frame with its 98 emoji, a key of the toy phone once the display shifts, and a dress-up
+// choice with its settings write. Printed only; nothing here passes or fails.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/SdlRenderer.h"
+#include "pretend/BabyPhone.h"
+#include "pretend/DressUp.h"
+#include "pretend/Message_View.h"
+#include "pretend/Unicon.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// a private writable folder and a quiet log, as the other figures have
+void useScratchFolder() {
+    static const fs::path dir = [] {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        fs::path d = fs::temp_directory_path() / ("tiara_pretend_bench_" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    FileUtils::instance().setWritablePath(dir.string());
+    KeyValueStore::resetInstance((dir / "settings.json").string());
+    log::setEchoToStderr(false);
+    random::setSource(random::makeSeededSource(1));
+}
+
+// a new scene from `make` on a fresh director, drawing offscreen, settled for `settleSteps` (the
+// scene is made after the reset, which would drop its listeners)
+SdlRenderer* start(RefPtr<Scene> (*make)(), int settleSteps = 30) {
+    useScratchFolder();
+    auto renderer = SdlRenderer::createOffscreen(768, 1024);
+    if (!renderer) return nullptr;
+    SdlRenderer* sdl = renderer.get();
+    auto& d = Director::instance();
+    d.reset();
+    d.setRenderer(std::move(renderer));
+    d.setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+    d.runWithScene(make().get());
+    for (int i = 0; i < settleSteps; ++i) d.step();
+    return sdl;
+}
+
+void stop() {
+    Director::instance().reset();
+    TextureCache::instance().removeAllTextures();
+}
+
+// a tap at a design point, straight to the listeners
+void touch(Vec2 p) {
+    auto& events = Director::instance().getEventDispatcher();
+    const Vec2 view{p.x, 1024 - p.y};
+    events.dispatchTouchBegan(0, p, view);
+    events.dispatchTouchEnded(0, p, view);
+}
+
+template <class T>
+T* runningScreen() {
+    auto* s = Director::instance().getRunningScene();
+    return s && !s->getChildren().empty() ? dynamic_cast<T*>(s->getChildren().front().get()) : nullptr;
+}
+
+// lets the photo's pop-up slide in, closes it and lets the buttons settle
+void closeThePopup(Unicon* pony) {
+    for (int i = 0; i < 20; ++i) Director::instance().step();
+    if (!pony->isPopupOpen()) {
+        std::fprintf(stderr, "the photo pop-up did not open\n");
+        std::abort();  // the figure would measure nothing
+    }
+    touch(Unicon::kCloseShown);
+    for (int i = 0; i < 30; ++i) Director::instance().step();
+}
+
+void BM_PonyCameraTap(benchmark::State& state) {
+    if (!start(&Unicon::createScene)) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    auto* pony = runningScreen<Unicon>();
+    const Vec2 camera = pony->cameraButton()->getPosition();
+    for (auto _ : state) {
+        touch(camera);
+        state.PauseTiming();
+        closeThePopup(pony);
+        state.ResumeTiming();
+    }
+    state.SetLabel("the tap on the game thread: draw, read back, hand to the worker");
+    stop();
+}
+BENCHMARK(BM_PonyCameraTap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PonyCameraNextStep(benchmark::State& state) {
+    if (!start(&Unicon::createScene)) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    auto* pony = runningScreen<Unicon>();
+    const Vec2 camera = pony->cameraButton()->getPosition();
+    for (auto _ : state) {
+        state.PauseTiming();
+        touch(camera);
+        state.ResumeTiming();
+        // with no frame between, this step waits for the whole encode and write
+        Director::instance().step();
+        state.PauseTiming();
+        closeThePopup(pony);
+        state.ResumeTiming();
+    }
+    state.SetLabel("the step after the tap, worker not yet done: encode + write + pop-up");
+    stop();
+}
+BENCHMARK(BM_PonyCameraNextStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChatFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextureCache::instance().removeAllTextures();
+        auto* sdl = start(&Scene::create, 1);
+        if (!sdl) {
+            state.SkipWithError("no offscreen renderer");
+            return;
+        }
+        state.ResumeTiming();
+        // what the switch costs: building the screen, decoding its pictures, the first frame
+        Director::instance().replaceScene(Message_View::createScene().get());
+        Director::instance().step();
+        sdl->beginFrame();
+        Director::instance().drawScene(*sdl);
+        sdl->endFrame();
+        benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
+    }
+    state.SetLabel("new chat: 98 emoji and its pictures decoded, first frame drawn and read back");
+    stop();
+}
+BENCHMARK(BM_ChatFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_PhoneKeyAfterEight(benchmark::State& state) {
+    if (!start(&BabyPhone::createScene)) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    const Vec2 key = BabyPhone::keyPosition(5);
+    for (int i = 0; i < 9; ++i) touch(key);
+    for (auto _ : state) {
+        touch(key);
+        Director::instance().step();
+    }
+    state.SetLabel("a key once the display shifts: 8 labels re-made, then one step");
+    stop();
+}
+BENCHMARK(BM_PhoneKeyAfterEight)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DressUpChoice(benchmark::State& state) {
+    if (!start(&DressUp::createScene)) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Director::instance().replaceScene(DressUp::createScene().get());
+        for (int i = 0; i < 30; ++i) Director::instance().step();
+        state.ResumeTiming();
+        touch({DressUp::kThumbX[1], DressUp::kThumbY});
+        Director::instance().step();
+    }
+    state.SetLabel("a dress chosen: the choice stored and flushed, then one step");
+    stop();
+}
+BENCHMARK(BM_DressUpChoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
