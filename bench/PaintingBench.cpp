@@ -84,19 +84,19 @@ void BM_ColouringStrokeMove300(benchmark::State& state) {
     }
     auto& d = Director::instance();
     const Vec2 left{200, 520}, right{500, 520};
+    // a one-pixel read-back after the move waits until the GPU has drawn every stamp, so the
+    // figure is the whole cost of the move, not only its submission
+    auto fence = RenderTexture::create(1, 1);
     d.handleTouchBegan(0, d.convertToUI(left));
     bool toRight = true;
     for (auto _ : state) {
         d.handleTouchMoved(0, d.convertToUI(toRight ? right : left));
         toRight = !toRight;
-        // the untimed read-back waits for the GPU, so moves never pile up behind the figure
-        state.PauseTiming();
-        benchmark::DoNotOptimize(w.renderer()->readFrame().rgba.data());
-        state.ResumeTiming();
+        benchmark::DoNotOptimize(fence->readPixels().rgba.data());
     }
     d.handleTouchEnded(0, d.convertToUI(left));
     state.SetLabel(std::string("Color_book, 768x1024 canvas, ") + (w.renderer()->isAccelerated() ? "OpenGL" : "software") +
-                   "; budget 2 ms");
+                   ", stamps drawn; budget 2 ms");
 }
 BENCHMARK(BM_ColouringStrokeMove300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

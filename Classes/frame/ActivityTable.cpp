@@ -19,6 +19,7 @@
 #include "pretend/DressUp.h"
 #include "painting/CakeView.h"
 #include "painting/Color_book.h"
+#include "painting/Scracht_view.h"
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
 #include "puzzles/Puzzle.h"
@@ -42,6 +43,7 @@ SceneFactory factoryFor(int number) {
         case 7: return &Memory_View::createScene;
         case 8: return &Message_View::createScene;
         case 9: return &Puzzle::createScene;
+        case 10: return &Scracht_view::createScene;
         case 14: return &CakeView::createScene;
         case 15: return &PrincessRun::createScene;
         case 17: return &Abc_View::createScene;

@@ -7,7 +7,7 @@ Geometry the game depends on (design units, origin bottom left):
   is opaque wherever its picture is, so nothing of the picture shows before it is scratched, and
   is plainly a scratch-card surface: bright colours ("_color"), black and white ("_blackW") or
   silver grey ("_gray");
-- panel about 470 x 130 centred at (383.5, 214.49); its buttons, at most 100 wide, stand at
+- panel 470 x 110 centred at (383.5, 214.49); its buttons, 72 across (the picture reaches down to y 248), stand at
   x 213.78, 326.1, 434.42 (about 110 apart) and the pencil at 550.23;
 - brushes 48, 72 and 100 across, each with a fully opaque core (erasing needs one);
 - the hand's fingertip is the centre of its picture (the game moves the picture's centre).
@@ -92,7 +92,8 @@ def covers(ctx):
 
 
 # --------------------------------------------------------------------------- buttons
-BUTTON = 96
+# the picture above comes down to y 248 and the buttons stand at y 214: 72 high keeps them whole
+BUTTON = 72
 
 
 def _mode_icon(kind):
@@ -134,7 +135,7 @@ def buttons():
         S.save_png(S.glossy_button(BUTTON, fills[kind], _mode_icon(kind), icon_scale=0.66),
                    f"scratchlevel{i}.png")
     # pencil k draws width 4 - k: pencil1 is the widest scratch, pencil3 the finest
-    for k, dot in ((1, 30), (2, 20), (3, 11)):
+    for k, dot in ((1, 24), (2, 16), (3, 9)):
         surf, cr = S.canvas(64, 64)
         cr.translate(32, 32)
         cr.rotate(math.radians(-45))
@@ -158,9 +159,9 @@ def buttons():
         cr2.set_source_rgb(*S.rgb(S.PLUM))
         cr2.fill()
         face.alpha_composite(S.to_image(surf2))
-        S.paste_center(face, S.fit(icon, 52, 52), BUTTON * 0.4, BUTTON * 0.4)
+        S.paste_center(face, S.fit(icon, 40, 40), BUTTON * 0.4, BUTTON * 0.4)
         S.save_png(face, f"pencil{k}.png")
-    S.save_png(S.rounded_panel(470, 130, fill=S.LILAC_LIGHT, border=S.WHITE, radius=36), "panel.png")
+    S.save_png(S.rounded_panel(470, 110, fill=S.LILAC_LIGHT, border=S.WHITE, radius=36), "panel.png")
 
 
 def hand():

@@ -1,0 +1,131 @@
+#include <algorithm>
+
+#include "PaintingTestSupport.h"
+#include "painting/Scracht_view.h"
+
+using namespace engine;
+
+namespace {
+
+class Scracht_viewTest : public PaintingTest {
+protected:
+    Scracht_view* open() {
+        auto* view = openActivity<Scracht_view>(10);
+        EXPECT_NE(view, nullptr);
+        audio().clear();
+        return view;
+    }
+    Image cover(Scracht_view* view) { return view->cover()->readPixels(); }
+    int effectCount(const std::string& file) const {
+        const auto e = effects();
+        return int(std::count(e.begin(), e.end(), file));
+    }
+};
+
+}  // namespace
+
+TEST_F(Scracht_viewTest, TheCoverHidesThePictureAndScratchingRevealsItOnlyAlongThePath) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->picture()->getFileName(), "scratch1bg1_img.png");
+    EXPECT_FALSE(view->coverSource()->isVisible());
+    Image img = cover(view);
+    // opaque over the whole picture
+    const Rect box = view->picture()->getBoundingBox();
+    for (float y = box.minY() + 3; y < box.maxY() - 3; y += 37) {
+        for (float x = box.minX() + 3; x < box.maxX() - 3; x += 29) ASSERT_EQ(at(img, {x, y}).a, 255) << x << "," << y;
+    }
+
+    drag({250, 500}, {500, 500}, 0.3);
+    img = cover(view);
+    EXPECT_EQ(at(img, {300, 500}).a, 0) << "the path is scratched away";
+    EXPECT_EQ(at(img, {450, 500}).a, 0);
+    EXPECT_EQ(at(img, {300, 560}).a, 255) << "a brush's width away the cover stays";
+    EXPECT_EQ(at(img, {300, 440}).a, 255);
+    EXPECT_EQ(at(img, {600, 500}).a, 255) << "beyond the end of the stroke";
+
+    // a wider pencil scratches wider
+    tap(view->pencil()->getPosition());
+    EXPECT_EQ(view->scratchWidth(), 2);
+    EXPECT_EQ(view->pencil()->getFileName(), "pencil2.png");
+    advance(0.5);
+    drag({250, 700}, {500, 700}, 0.3);
+    img = cover(view);
+    EXPECT_EQ(at(img, {300, 730}).a, 0) << "30 off the path, inside the 72-wide brush";
+    EXPECT_EQ(at(img, {300, 745}).a, 255);
+}
+
+TEST_F(Scracht_viewTest, TheScratchSoundLoopsOncePerStrokeOverThePictureOnly) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    tap({300, 500});
+    EXPECT_EQ(effectCount("write_snd.mp3"), 0) << "a tap scratches nothing";
+    drag({700, 950}, {740, 1000}, 0.2);  // beside the picture
+    EXPECT_EQ(effectCount("write_snd.mp3"), 0);
+
+    press({250, 500});
+    for (int i = 1; i <= 20; ++i) {
+        stepFrames(1);
+        move({250 + 10.0f * float(i), 500});
+    }
+    EXPECT_TRUE(view->scratchSoundOn());
+    EXPECT_EQ(effectCount("write_snd.mp3"), 1) << "started once for the whole stroke";
+    const auto& calls = audio().calls();
+    const auto loop = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.file == "write_snd.mp3"; });
+    ASSERT_NE(loop, calls.end());
+    EXPECT_TRUE(loop->loop);
+    release({450, 500});
+    stepFrames(1);
+    EXPECT_FALSE(view->scratchSoundOn());
+    EXPECT_EQ(audio().calls().back().call, "stopAllEffects");
+}
+
+TEST_F(Scracht_viewTest, ModeButtonsShareOnePictureCounterAndBringBackAWholeCover) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    drag({250, 500}, {500, 500}, 0.3);
+    ASSERT_EQ(at(cover(view), {300, 500}).a, 0);
+
+    tap(view->modeButton(Scracht_view::Mode::Colour)->getPosition());
+    EXPECT_EQ(view->pictureCounter(), 1);
+    EXPECT_EQ(view->picture()->getFileName(), "scratch1bg1_img.png") << "the first tap shows picture 1 again";
+    EXPECT_EQ(at(cover(view), {300, 500}).a, 255) << "with a whole cover";
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+
+    tap(view->modeButton(Scracht_view::Mode::BlackWhite)->getPosition());
+    EXPECT_EQ(view->picture()->getFileName(), "scratch2bg2_img.png");
+    EXPECT_EQ(view->coverSource()->getFileName(), "scratch2bg2_blackW.png");
+    for (int i = 3; i <= 10; ++i) tap(view->modeButton(Scracht_view::Mode::Grey)->getPosition());
+    EXPECT_EQ(view->picture()->getFileName(), "scratch3bg10_img.png");
+    EXPECT_EQ(view->pictureCounter(), 0);
+    tap(view->modeButton(Scracht_view::Mode::Grey)->getPosition());
+    EXPECT_EQ(view->coverSource()->getFileName(), "scratch3bg1_gray.png") << "from 10 back to 1";
+}
+
+TEST_F(Scracht_viewTest, ThePencilCyclesThreeWidthsAndTheHandLeavesAtTheFirstTouchOnThePicture) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->hand()->getNumberOfRunningActions(), 0u);
+    for (int w : {2, 3, 1}) {
+        tap(view->pencil()->getPosition());
+        advance(0.5);
+        EXPECT_EQ(view->scratchWidth(), w);
+    }
+    EXPECT_EQ(view->pencil()->getFileName(), "pencil3.png");
+    EXPECT_TRUE(view->hand()->isVisible()) << "the pencil lies outside the picture";
+
+    // a slow finger on the picture: the hand goes, and moves under a unit each still scratch
+    press({300, 600});
+    EXPECT_FALSE(view->hand()->isVisible());
+    EXPECT_EQ(view->hand()->getPosition(), Scracht_view::kHandGone);
+    EXPECT_EQ(view->hand()->getNumberOfRunningActions(), 0u);
+    for (int i = 1; i <= 30; ++i) {
+        stepFrames(1);
+        move({300 + 0.5f * float(i), 600});
+    }
+    release({315, 600});
+    stepFrames(1);
+    EXPECT_EQ(at(cover(view), {308, 600}).a, 0);
+    advance(3);
+    EXPECT_FALSE(view->hand()->isVisible()) << "it does not come back";
+}
