@@ -33,6 +33,17 @@ void stopScene() {
     TextureCache::instance().removeAllTextures();
 }
 
+// One frame drawn and submitted (timed), then read back untimed: the read-back waits for the
+// GPU, so frames never pile up behind the figure.
+void drawFrame(SdlRenderer& sdl, benchmark::State& state) {
+    sdl.beginFrame();
+    Director::instance().drawScene(sdl);
+    sdl.endFrame();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(sdl.readFrame().rgba.data());
+    state.ResumeTiming();
+}
+
 template <class T>
 T* runningScreen() {
     auto* s = Director::instance().getRunningScene();
@@ -78,15 +89,7 @@ void BM_PrincessRunFrame(benchmark::State& state) {
     auto* sdl = renderer.get();
     startScene(std::move(renderer), &PrincessRun::createScene);
     for (int f = 0; f < 120; ++f) Director::instance().step();
-    for (auto _ : state) {
-        sdl->beginFrame();
-        Director::instance().drawScene(*sdl);
-        sdl->endFrame();
-        // the untimed read-back waits for the GPU, so frames never pile up behind the figure
-        state.PauseTiming();
-        benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
-        state.ResumeTiming();
-    }
+    for (auto _ : state) drawFrame(*sdl, state);
     state.SetLabel(std::string("768x1024 offscreen, ") + (sdl->isAccelerated() ? "OpenGL" : "software") +
                    ", submit only");
     stopScene();
@@ -110,12 +113,7 @@ void BM_ConnectDotsLayout(benchmark::State& state) {
     for (auto _ : state) {
         // a new layout and the frame that draws it, with its sixteen fresh number labels at most
         dots->SetPath();
-        sdl->beginFrame();
-        Director::instance().drawScene(*sdl);
-        sdl->endFrame();
-        state.PauseTiming();
-        benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
-        state.ResumeTiming();
+        drawFrame(*sdl, state);
     }
     state.SetLabel("SetPath of picture 1 (14 dots) and its first frame drawn");
     stopScene();

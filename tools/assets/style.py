@@ -622,6 +622,28 @@ def phone_screen(top: Sequence[int] = PINK_LIGHT, bottom: Sequence[int] = PINK,
     return to_image(surf)
 
 
+def phone_shell(cr: cairo.Context, bw: float, bh: float, rad: float = 78) -> None:
+    """The toy phone's pink body on a canvas bw x bh (y down): a soft shadow inside the canvas,
+    the body with a sideways gradient and a rose rim, and its lighter inner face. The screen,
+    bezel details and buttons are drawn on top by each phone picture."""
+    rounded_rect(cr, 6, 8, bw - 8, bh - 10, rad)
+    cr.set_source_rgba(*rgb(SHADOW, 0.22))
+    cr.fill()
+    rounded_rect(cr, 3, 2, bw - 8, bh - 10, rad)
+    g = cairo.LinearGradient(0, 0, bw, 0)
+    g.add_color_stop_rgb(0.0, *rgb(mix(HOT_PINK, WHITE, 0.15)))
+    g.add_color_stop_rgb(0.5, *rgb(mix(PINK, WHITE, 0.1)))
+    g.add_color_stop_rgb(1.0, *rgb(HOT_PINK))
+    cr.set_source(g)
+    cr.fill_preserve()
+    cr.set_line_width(5)
+    cr.set_source_rgb(*rgb(ROSE))
+    cr.stroke()
+    rounded_rect(cr, 13, 12, bw - 28, bh - 30, rad - 10)
+    cr.set_source(vgradient(0, bh, mix(PINK, WHITE, 0.35), PINK))
+    cr.fill()
+
+
 def sparkle(size: int, core: Sequence[int] = WHITE, glow: Sequence[int] = YELLOW_LIGHT,
             glow_alpha: float = 0.55) -> Image.Image:
     """A four-pointed sparkle with a soft glow."""

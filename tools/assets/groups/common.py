@@ -128,24 +128,7 @@ def phone():
     surf, cr = S.canvas(w, h)
     bw, bh = BODY_W, h
     rad = 78
-    # shadow (inside the canvas), body, rim
-    S.rounded_rect(cr, 6, 8, bw - 8, bh - 10, rad)
-    cr.set_source_rgba(*S.rgb(S.SHADOW, 0.22))
-    cr.fill()
-    S.rounded_rect(cr, 3, 2, bw - 8, bh - 10, rad)
-    g = cairo.LinearGradient(0, 0, bw, 0)
-    g.add_color_stop_rgb(0.0, *S.rgb(S.mix(S.HOT_PINK, S.WHITE, 0.15)))
-    g.add_color_stop_rgb(0.5, *S.rgb(S.mix(S.PINK, S.WHITE, 0.1)))
-    g.add_color_stop_rgb(1.0, *S.rgb(S.HOT_PINK))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_line_width(5)
-    cr.set_source_rgb(*S.rgb(S.ROSE))
-    cr.stroke()
-    # inner lighter face
-    S.rounded_rect(cr, 13, 12, bw - 28, bh - 30, rad - 10)
-    cr.set_source(S.vgradient(0, bh, S.mix(S.PINK, S.WHITE, 0.35), S.PINK))
-    cr.fill()
+    S.phone_shell(cr, bw, bh, rad)
     # gloss along the left edge
     S.rounded_rect(cr, 20, 24, 26, bh - 70, 13)
     cr.set_source(S.vgradient(0, bh, S.WHITE, S.WHITE, 0.45, 0.05))

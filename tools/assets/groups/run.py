@@ -165,23 +165,11 @@ def phone():
     w, h = PHONE_W, PHONE_H
     surf, cr = S.canvas(w, h)
     bw, bh = w - 8, h - 10
-    rad = 78
-    S.rounded_rect(cr, 6, 8, bw, bh, rad)
-    cr.set_source_rgba(*S.rgb(S.SHADOW, 0.22))
-    cr.fill()
-    S.rounded_rect(cr, 3, 2, bw, bh, rad)
-    g = cairo.LinearGradient(0, 0, bw, 0)
-    g.add_color_stop_rgb(0.0, *S.rgb(S.mix(S.HOT_PINK, S.WHITE, 0.15)))
-    g.add_color_stop_rgb(0.5, *S.rgb(S.mix(S.PINK, S.WHITE, 0.1)))
-    g.add_color_stop_rgb(1.0, *S.rgb(S.HOT_PINK))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_line_width(5)
-    cr.set_source_rgb(*S.rgb(S.ROSE))
-    cr.stroke()
-    S.rounded_rect(cr, 13, 12, bw - 20, bh - 20, rad - 10)
-    cr.set_source(S.vgradient(0, bh, S.mix(S.PINK, S.WHITE, 0.35), S.PINK))
-    cr.fill()
+    # the same shell as the other phone, moved to centre its bezels on the window
+    cr.save()
+    cr.translate(5.5, 0)
+    S.phone_shell(cr, w - 8, h)
+    cr.restore()
     wx = w / 2 + (WIN_CX - 384) - WIN_W / 2
     wy = h / 2 - (WIN_CY - 505.51) - WIN_H / 2
     S.rounded_rect(cr, wx - 7, wy - 7, WIN_W + 14, WIN_H + 14, WIN_R + 7)
