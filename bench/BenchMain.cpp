@@ -1,0 +1,17 @@
+// `make bench`: every figure, printed. The same binary is the child process behind the window
+// figures (`--frame-cost-child`), so they run on a display of their own.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "FrameCost.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--frame-cost-child") == 0) return tiara::bench::runFrameCostChild();
+    if (argc > 1 && std::strcmp(argv[1], "--still-screen-child") == 0) return tiara::bench::runStillScreenChild(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

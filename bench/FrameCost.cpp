@@ -1,0 +1,203 @@
+#include "FrameCost.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Host.h"
+#include "engine/Engine.h"
+#include "engine/SdlRenderer.h"
+#include "engine/SdlWindow.h"
+#include "frame/ActivityTable.h"
+#include "frame/GameLauncher.h"
+#include "frame/Globals.h"
+#include "frame/Levelscreen.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace tiara::bench {
+
+namespace {
+
+constexpr int kWindowW = 576, kWindowH = 768;
+// entry animations (buttons popping in, the princess walking on) are over by then
+constexpr int kSettleSteps = 90;
+
+struct Game {
+    SDL_Window* window = nullptr;
+    SdlRenderer* renderer = nullptr;  // owned by the director
+    std::unique_ptr<Application> app;
+    fs::path dir;
+};
+
+Game& game() {
+    static Game g;
+    return g;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void settle(int steps) {
+    auto& d = Director::instance();
+    for (int i = 0; i < steps; ++i) {
+        d.step();
+        if (d.didDrawLastStep()) game().renderer->present();
+    }
+}
+
+FrameCost measureRunning(int frames, std::string what) {
+    auto& d = Director::instance();
+    SdlRenderer& r = *game().renderer;
+    settle(kSettleSteps);
+    int drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        d.step();
+        if (d.didDrawLastStep()) {
+            r.present();
+            ++drawn;
+        }
+    }
+    (void)r.readFrame();  // the rasteriser has caught up before the clock starts
+    d.setDrawEveryStep(true);
+    const double cpu0 = cpuSeconds(), wall0 = wallSeconds();
+    for (int i = 0; i < frames; ++i) {
+        d.step();
+        r.present();
+    }
+    (void)r.readFrame();  // and has finished every frame before it stops
+    const double cpu = cpuSeconds() - cpu0, wall = wallSeconds() - wall0;
+    d.setDrawEveryStep(false);
+    return {cpu * 1000 / frames, wall * 1000 / frames, std::move(what), drawn};
+}
+
+void show(RefPtr<Scene> scene) {
+    if (!scene) return;
+    Director::instance().replaceScene(scene.get());
+    settle(1);
+}
+
+}  // namespace
+
+bool startGame() {
+    Game& g = game();
+    SdlWindow::chooseRasteriserThreads();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "frame cost: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    g.window = SDL_CreateWindow("Tiara bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
+                                SDL_WINDOW_OPENGL);
+    if (!g.window) {
+        std::fprintf(stderr, "frame cost: no window: %s\n", SDL_GetError());
+        return false;
+    }
+    auto renderer = SdlRenderer::create(g.window);
+    if (!renderer) return false;
+    g.renderer = renderer.get();
+    g.dir = fs::temp_directory_path() / ("tiara_frame_cost_" + std::to_string(::getpid()));
+    fs::create_directories(g.dir);
+    FileUtils::instance().setWritablePath(g.dir.string());
+    KeyValueStore::resetInstance((g.dir / "settings.json").string());
+    log::setEchoToStderr(false);
+    random::setSource(random::makeSeededSource(1));
+    host::setHost(std::make_unique<host::RecordingHost>());
+
+    auto& d = Director::instance();
+    d.reset();
+    d.setRenderer(std::move(renderer));
+    d.setFrameSize({float(kWindowW), float(kWindowH)});
+    g.app = createGameApplication();
+    if (!g.app->applicationDidFinishLaunching()) return false;
+    const Size design = d.getWinSize();
+    g.renderer->setDesignSize(int(design.width), int(design.height));
+    settle(1);
+    return true;
+}
+
+FrameCost measureMainScreen(int frames) { return measureRunning(frames, "main screen"); }
+
+FrameCost measureMenu(int frames) {
+    isRunAction = false;  // the first visit: the list arrives as it does after the title
+    show(Levelscreen::createScene());
+    return measureRunning(frames, "menu");
+}
+
+FrameCost measureBusiestActivity(int frames) {
+    FrameCost busiest;
+    for (int n = 1; n <= Levelscreen::kEntryCount; ++n) {
+        if (!activityExists(n)) continue;
+        level_selection = n;
+        isRunAction = true;
+        show(createActivityScene(n));
+        // a short look at each, then a long one at the busiest
+        FrameCost c = measureRunning(30, "menu entry " + std::to_string(n));
+        if (std::getenv("TIARA_BENCH_VERBOSE"))
+            std::fprintf(stderr, "%s: %.2f ms CPU per frame, %d frames drawn a second\n", c.what.c_str(),
+                         c.cpuMsPerFrame, c.drawnPerSecond);
+        if (c.cpuMsPerFrame > busiest.cpuMsPerFrame) busiest = c;
+    }
+    if (busiest.what.empty()) return busiest;
+    const int n = std::stoi(busiest.what.substr(busiest.what.rfind(' ') + 1));
+    level_selection = n;
+    isRunAction = true;
+    show(createActivityScene(n));
+    return measureRunning(frames, busiest.what);
+}
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+void stopGame() {
+    Game& g = game();
+    auto& d = Director::instance();
+    d.reset();
+    g.app.reset();
+    TextureCache::instance().removeAllTextures();
+    host::setHost(nullptr);
+    if (g.window) SDL_DestroyWindow(g.window);
+    g.window = nullptr;
+    g.renderer = nullptr;
+    std::error_code ec;
+    fs::remove_all(g.dir, ec);
+}
+
+int runFrameCostChild() {
+    if (!startGame()) return 1;
+    constexpr int kFrames = 300;
+    auto print = [](const char* name, const FrameCost& c) {
+        std::printf("%s %.4f %.4f %d %s\n", name, c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond, c.what.c_str());
+    };
+    print("main", measureMainScreen(kFrames));
+    std::printf("rss_start %ld\n", residentKiB());
+    print("menu", measureMenu(kFrames));
+    print("busiest", measureBusiestActivity(kFrames));
+    std::printf("rss_all %ld\n", residentKiB());
+    std::fflush(stdout);
+    stopGame();
+    return 0;
+}
+
+}  // namespace tiara::bench

@@ -1,0 +1,410 @@
+// The frame-cost figures and their budgets, printed by `make bench`:
+// - CPU per drawn frame (getrusage of the whole process: the game's thread and the rasteriser's)
+//   of the main screen, the menu and the busiest built activity, in a real window under Xvfb and
+//   on the headless offscreen driver, 576 x 768;
+// - CPU per second of the real game loop (`tiara` itself, or the same session in the bench's own
+//   child) on the main screen with nobody touching it, and on a screen where nothing moves;
+// - resident memory on the start screen and after every built activity; time to the first window.
+// Xvfb gives each run a display of its own; without Xvfb the window figures say so and skip.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FirstWindowWatch.h"
+#include "FrameCost.h"
+#include "Session.h"
+#include "engine/Engine.h"
+#include "frame/GameLauncher.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- processes ---------------------------------------------------------------------------------
+
+std::string selfExe() { return fs::read_symlink("/proc/self/exe").string(); }
+
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const fs::path p = fs::path(dir) / name;
+        if (::access(p.c_str(), X_OK) == 0) return p.string();
+    }
+    return {};
+}
+
+struct RunResult {
+    bool ok = false;
+    double cpuSec = 0;    // user + system of every thread of the child
+    double wallSec = 0;
+    long maxRssKiB = 0;
+    std::string out;
+};
+
+// Runs a program to its end with `extraEnv` added to ours, its stdout captured.
+RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    RunResult r;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        bool replaced = false;
+        for (const auto& x : extraEnv)
+            if (kv.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
+        if (!replaced) env.push_back(kv);
+    }
+    for (const auto& x : extraEnv) env.push_back(x);
+    std::vector<char*> argv, envp;
+    std::vector<std::string> a = args;
+    for (auto& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(pipeFds[1]);
+    if (rc != 0) {
+        ::close(pipeFds[0]);
+        return r;
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) r.out.append(buf, std::size_t(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    rusage u{};
+    ::wait4(pid, &status, 0, &u);
+    r.wallSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    r.cpuSec = s(u.ru_utime) + s(u.ru_stime);
+    r.maxRssKiB = u.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// A display of our own for the window figures, for the whole run of the benchmarks.
+class Xvfb {
+public:
+    static Xvfb& instance() {
+        static Xvfb x;
+        return x;
+    }
+    [[nodiscard]] bool up() const { return !display_.empty(); }
+    [[nodiscard]] const std::string& display() const { return display_; }
+    [[nodiscard]] const std::string& why() const { return why_; }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    Xvfb() {
+        const std::string exe = findOnPath("Xvfb");
+        if (exe.empty()) {
+            why_ = "Xvfb is not installed (apt-get install xvfb): no window figures";
+            return;
+        }
+        for (int n = 140; n < 200; ++n) {
+            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (fs::exists(sock) || fs::exists(lock)) continue;
+            const std::string d = ":" + std::to_string(n);
+            std::vector<std::string> args = {exe, d, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& s : args) argv.push_back(s.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t fa;
+            posix_spawn_file_actions_init(&fa);
+            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+            const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&fa);
+            if (rc != 0) break;
+            for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (fs::exists(sock)) {
+                display_ = d;
+                return;
+            }
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+        why_ = "Xvfb did not start: no window figures";
+    }
+    pid_t pid_ = -1;
+    std::string display_, why_;
+};
+
+std::vector<std::string> windowEnv() {
+    return {"DISPLAY=" + Xvfb::instance().display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+}
+
+// ---- CPU per frame and memory, from the bench's own child ------------------------------------
+
+struct ChildFigures {
+    bool ok = false;
+    std::string error;
+    std::map<std::string, tiara::bench::FrameCost> cost;
+    long rssStartKiB = 0, rssAllKiB = 0;
+};
+
+const ChildFigures& childFigures(bool window) {
+    static std::map<bool, ChildFigures> cache;
+    if (auto it = cache.find(window); it != cache.end()) return it->second;
+    ChildFigures& f = cache[window];
+    if (window && !Xvfb::instance().up()) {
+        f.error = Xvfb::instance().why();
+        return f;
+    }
+    const auto env = window ? windowEnv() : std::vector<std::string>{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    const RunResult r = run({selfExe(), "--frame-cost-child"}, env);
+    if (!r.ok) {
+        f.error = "the frame-cost child failed";
+        return f;
+    }
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream w(line);
+        std::string key;
+        w >> key;
+        if (key == "rss_start") {
+            w >> f.rssStartKiB;
+        } else if (key == "rss_all") {
+            w >> f.rssAllKiB;
+        } else {
+            tiara::bench::FrameCost c;
+            w >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond;
+            std::getline(w >> std::ws, c.what);
+            f.cost[key] = c;
+        }
+    }
+    f.ok = f.cost.size() == 3;
+    if (!f.ok) f.error = "the frame-cost child printed no figures";
+    return f;
+}
+
+void BM_CpuPerDrawnFrame(benchmark::State& state, bool window, const std::string& screen) {
+    const ChildFigures& f = childFigures(window);
+    if (!f.ok) {
+        state.SkipWithError(f.error.c_str());
+        for (auto _ : state) {}
+        return;
+    }
+    const auto& c = f.cost.at(screen);
+    for (auto _ : state) state.SetIterationTime(c.cpuMsPerFrame / 1000);
+    const double core = c.cpuMsPerFrame * 60 / 10;  // % of one core at 60 frames a second
+    char label[200];
+    std::snprintf(label, sizeof label, "%s: %.1f %% of a core at 60 drawn frames/s%s; draws %d frames/s on its own",
+                  c.what.c_str(), core,
+                  window && screen == "main" ? (core <= 20 ? " (budget <= 20 %: met)" : " (budget <= 20 %: MISSED)") : "",
+                  c.drawnPerSecond);
+    state.SetLabel(label);
+    state.counters["core_pct"] = core;
+}
+
+BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, window_main, true, "main")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, window_menu, true, "menu")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, window_busiest_activity, true, "busiest")
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_main, false, "main")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_menu, false, "menu")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_busiest_activity, false, "busiest")
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
+    const ChildFigures& f = childFigures(Xvfb::instance().up());
+    if (!f.ok) {
+        state.SkipWithError(f.error.c_str());
+        for (auto _ : state) {}
+        return;
+    }
+    const double mb = double(afterEveryActivity ? f.rssAllKiB : f.rssStartKiB) * 1024 / 1e6;
+    for (auto _ : state) {}
+    char label[160];
+    std::snprintf(label, sizeof label, "%.1f MB resident%s", mb,
+                  afterEveryActivity ? " after visiting every built activity"
+                                     : (mb <= 90 ? " on the start screen (budget <= 90 MB: met)"
+                                                 : " on the start screen (budget <= 90 MB: MISSED)"));
+    state.SetLabel(label);
+    state.counters["MB"] = mb;
+}
+BENCHMARK_CAPTURE(BM_ResidentMemory, start_screen, false)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemory, every_activity, true)->Iterations(1);
+
+// ---- the real loop: CPU per second --------------------------------------------------------------
+
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("tiara_window_bench_" + std::to_string(::getpid()));
+    Scratch() { fs::create_directories(dir); }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+fs::path scratch() {
+    static Scratch s;
+    return s.dir;
+}
+
+fs::path script(const std::string& name, const std::string& text) {
+    const fs::path p = scratch() / name;
+    std::ofstream(p) << text;
+    return p;
+}
+
+// CPU per second of a run's steady part: two runs that differ only in how long they wait at the
+// end, so start-up and tear-down cancel out. `program` gets "--script FILE".
+double cpuPerSecond(const std::vector<std::string>& program, double shortSec, double longSec, long* maxRssKiB = nullptr) {
+    auto once = [&](double sec) {
+        const fs::path s = script("wait" + std::to_string(int(sec * 10)) + ".txt", "wait " + std::to_string(sec) + "\n");
+        std::vector<std::string> args = program;
+        args.insert(args.end(), {"--script", s.string()});
+        return run(args, windowEnv());
+    };
+    double best = 1e9;
+    // the quieter of two tries: other work on the machine only ever adds
+    for (int i = 0; i < 2; ++i) {
+        const RunResult a = once(shortSec), b = once(longSec);
+        if (!a.ok || !b.ok) return -1;
+        if (maxRssKiB) *maxRssKiB = a.maxRssKiB;
+        best = std::min(best, (b.cpuSec - a.cpuSec) / (longSec - shortSec));
+    }
+    return best;
+}
+
+std::vector<std::string> tiaraArgs() {
+    const std::string data = (scratch() / "data").string();
+    return {TIARA_EXE, "--seed", "1", "--mute", "--data-dir", data, "--out", (scratch() / "out").string()};
+}
+
+void BM_IdleCpuPerSecond(benchmark::State& state, bool stillScreen) {
+    if (!Xvfb::instance().up()) {
+        state.SkipWithError(Xvfb::instance().why().c_str());
+        for (auto _ : state) {}
+        return;
+    }
+    long rss = 0;
+    // a still screen: the same game, its main screen frozen after its entry (every node paused);
+    // the loop still steps at 60 Hz, polls the window and sleeps
+    std::vector<std::string> program = tiaraArgs();
+    if (stillScreen) program[0] = selfExe(), program.insert(program.begin() + 1, "--still-screen-child");
+    const double cpu = cpuPerSecond(program, 2.0, 7.0, stillScreen ? nullptr : &rss);
+    if (cpu < 0) {
+        state.SkipWithError("the game did not run");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(cpu);
+    const double pct = cpu * 100;
+    const double budget = stillScreen ? 2 : 20;
+    char label[220];
+    std::snprintf(label, sizeof label, "%s: %.2f %% of a core (budget <= %.0f %%: %s)%s",
+                  stillScreen ? "a still screen, nothing moving" : "main screen, animating, nobody touching it", pct,
+                  budget, pct <= budget ? "met" : "MISSED",
+                  stillScreen ? "" : (", tiara's peak resident memory " + std::to_string(rss / 1024) + " MiB").c_str());
+    state.SetLabel(label);
+    state.counters["core_pct"] = pct;
+}
+BENCHMARK_CAPTURE(BM_IdleCpuPerSecond, window_tiara_main_screen, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdleCpuPerSecond, window_still_screen, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+
+void BM_FirstWindow(benchmark::State& state) {
+    if (!Xvfb::instance().up()) {
+        state.SkipWithError(Xvfb::instance().why().c_str());
+        for (auto _ : state) {}
+        return;
+    }
+    const fs::path s = script("one_frame.txt", "wait 0.0167\nquit\n");
+    std::vector<std::string> args = tiaraArgs();
+    args.insert(args.end(), {"--script", s.string()});
+    double best = 1e9, bestRun = 1e9;
+    for (auto _ : state) {
+        const RunResult r = run(args, windowEnv());
+        if (!r.ok) {
+            state.SkipWithError("tiara failed");
+            return;
+        }
+        bestRun = std::min(bestRun, r.wallSec);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (const auto& v : windowEnv()) env.push_back(v);
+        double shown = tiara::bench::secondsUntilWindowMapped(Xvfb::instance().display(), args, env);
+        if (shown < 0) shown = r.wallSec;  // no way to watch the display: the whole run
+        state.SetIterationTime(shown);
+        best = std::min(best, shown);
+    }
+    char label[200];
+    std::snprintf(label, sizeof label, "exec to the window on the display, best %.0f ms (budget <= 70 ms: %s); "
+                  "a whole run showing one frame, start to exit: %.0f ms",
+                  best * 1000, best <= 0.070 ? "met" : "MISSED", bestRun * 1000);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_FirstWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The game with its main screen frozen once it has arrived.
+class StillGame final : public GameLauncher {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!GameLauncher::applicationDidFinishLaunching()) return false;
+        engine::Director::instance().getScheduler().scheduleOnce(
+            [](float) {
+                std::function<void(engine::Node*)> freeze = [&](engine::Node* n) {
+                    n->pause();
+                    for (auto& c : n->getChildren()) freeze(c.get());
+                };
+                if (auto* scene = engine::Director::instance().getRunningScene()) freeze(scene);
+            },
+            nullptr, 1.0f, "bench.freeze");
+        return true;
+    }
+};
+
+}  // namespace
+
+namespace tiara::bench {
+
+int runStillScreenChild(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 2; i < argc; ++i) args.emplace_back(argv[i]);
+    return tiara::runTiara(args, [] { return std::unique_ptr<engine::Application>(new StillGame()); });
+}
+
+}  // namespace tiara::bench
