@@ -29,7 +29,7 @@ protected:
 
     /// Scrolls the strip at once so that tile k is in view (as the child would by dragging).
     static void bringIntoView(LetterStrip* strip, int k) {
-        float x = 60 + 110.0f * float(k - 1);
+        const float x = strip->tile(k)->getPositionX();
         float inner = std::clamp(LetterStrip::kWindowWidth / 2 - x,
                                  LetterStrip::kWindowWidth - strip->getInnerContainerSize().width, 0.0f);
         strip->setInnerContainerPosition({inner, 0});

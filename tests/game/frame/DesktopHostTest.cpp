@@ -305,9 +305,8 @@ TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {
     EXPECT_EQ(DesktopHost::picturesFolder(), pictures_ + "/Tiara");
     ::setenv("XDG_PICTURES_DIR", "relative/pics", 1);
     const char* home = std::getenv("HOME");
-    if (home) {
-        EXPECT_EQ(DesktopHost::picturesFolder(), std::string(home) + "/Pictures/Tiara");
-    }
+    ASSERT_NE(home, nullptr) << "the tests run with a HOME";
+    EXPECT_EQ(DesktopHost::picturesFolder(), std::string(home) + "/Pictures/Tiara");
 
     std::string error;
     writeFile(writableDir() + "a.png", "a");

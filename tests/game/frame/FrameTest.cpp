@@ -1,6 +1,9 @@
 // Start-up, the shared helpers every activity uses, and the sound cue.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
@@ -98,10 +101,9 @@ TEST_F(LauncherTest, HostCallsReachTheHostAndTheCallHistory) {
     EXPECT_EQ(host::callHistory().size(), 6u);
     int entry = 0;
     for (int n = 28; n >= 1 && !entry; --n) entry = activityExists(n) ? n : 0;
-    if (entry) {
-        EXPECT_TRUE(openFromMenu(entry)) << "entry " << entry;
-        EXPECT_EQ(host::callHistory().back().method, "showFullAd");
-    }
+    ASSERT_NE(entry, 0) << "no built activity to open";
+    EXPECT_TRUE(openFromMenu(entry)) << "entry " << entry;
+    EXPECT_EQ(host::callHistory().back().method, "showFullAd");
 }
 
 // ---- shared helpers --------------------------------------------------------------------
@@ -122,7 +124,13 @@ TEST_F(HelpersTest, CommonBackdropDecorationsFallAndComeHomeEveryFifteenSeconds)
     ASSERT_EQ(layer->getChildrenCount(), 12u);
     std::vector<Node*> decos;
     for (std::size_t i = 1; i < 12; ++i) decos.push_back(layer->getChildren()[i].get());
-    for (std::size_t i = 0; i < decos.size(); ++i) EXPECT_EQ(decos[i]->getPosition(), kDecorationHomes[i]);
+    // they start spread over the design area, each at a place of its own
+    std::vector<Vec2> homes;
+    for (Node* d : decos) {
+        EXPECT_TRUE(Rect(0, 0, 768, 1024).containsPoint(d->getPosition())) << d->getPositionX() << ", " << d->getPositionY();
+        EXPECT_EQ(std::count(homes.begin(), homes.end(), d->getPosition()), 0);
+        homes.push_back(d->getPosition());
+    }
 
     // the lowest one, home at y 45.27, reaches the bottom after 0.68 s and starts again at the top
     advance(0.65);
@@ -133,12 +141,12 @@ TEST_F(HelpersTest, CommonBackdropDecorationsFallAndComeHomeEveryFifteenSeconds)
     advance(15.0 - 0.75);
     for (std::size_t i = 0; i < decos.size(); ++i) {
         if (i == 9) continue;
-        EXPECT_NEAR(decos[i]->getPositionX(), kDecorationHomes[i].x, 0.01);
-        EXPECT_NEAR(decos[i]->getPositionY(), kDecorationHomes[i].y, 0.5) << i;
+        EXPECT_NEAR(decos[i]->getPositionX(), homes[i].x, 0.01);
+        EXPECT_NEAR(decos[i]->getPositionY(), homes[i].y, 0.5) << i;
     }
     // except the highest one (y 1000.2), which needs 15.003 s just to fall: it is home a step later
     advance(1.0 / 60);
-    EXPECT_NEAR(decos[9]->getPositionY(), kDecorationHomes[9].y, 1.5) << "(and already falling again)";
+    EXPECT_NEAR(decos[9]->getPositionY(), homes[9].y, 1.5) << "(and already falling again)";
 }
 
 TEST_F(HelpersTest, CompletionRitualApplaudsBurstsAndMovesOnAfterThreeSeconds) {
@@ -149,18 +157,29 @@ TEST_F(HelpersTest, CompletionRitualApplaudsBurstsAndMovesOnAfterThreeSeconds) {
     int next = 0;
     playCompletionRitual(layer.get(), [&] { ++next; });
     EXPECT_TRUE(effectPlayed("effect_clap.mp3"));
-    int bursts = 0;
-    for (const auto& c : layer->getChildren()) {
-        if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-            ++bursts;
-            EXPECT_EQ(p->getPosition(), Vec2(384, 1024));
+    auto bursts = [&] {
+        std::vector<ParticleSystem*> out;
+        for (const auto& c : layer->getChildren()) {
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) out.push_back(p);
         }
+        return out;
+    };
+    ASSERT_EQ(bursts().size(), 4u);
+    std::set<int> tags;
+    for (ParticleSystem* p : bursts()) {
+        EXPECT_EQ(p->getPosition(), Vec2(384, 1024));
+        // above everything an activity draws, under its settings overlay (z 5000)
+        EXPECT_EQ(p->getLocalZOrder(), 4000);
+        tags.insert(p->getTag());
     }
-    EXPECT_EQ(bursts, 4);
+    EXPECT_EQ(tags, (std::set<int>{1001, 1002, 1003, 1004}));
     advance(2.9);
     EXPECT_EQ(next, 0);
     advance(0.15);
     EXPECT_EQ(next, 1);
+    // each burst takes itself away when it has died down
+    advance(5.0);
+    EXPECT_TRUE(bursts().empty());
 }
 
 // ---- the sound cue ---------------------------------------------------------------------

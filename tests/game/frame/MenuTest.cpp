@@ -173,8 +173,13 @@ TEST_F(MenuTest, ChoosingAnEntryAsksForAnAdThenOpensItsActivityAfterFourTenths) 
     isRunAction = true;
     level_selection = 1;
     runMenu();
+    audio().clear();
     tap(entryPointOnScreen(7));
     const double pressed = now();
+    // the entry's tap cuts whatever was still sounding
+    ASSERT_GE(audio().calls().size(), 2u);
+    EXPECT_EQ(audio().calls()[0].call, "stopAllEffects");
+    EXPECT_EQ(audio().calls()[1].file, "Tap_Sound.mp3");
     advance(0.3);
     EXPECT_EQ(hostCallCount("showFullAd"), 0);
     advance(0.15);
@@ -348,7 +353,12 @@ TEST_F(MainscreenTest, TitleWobblesOnceAndIsBusyForTwoSeconds) {
     EXPECT_EQ(main->title()->getOpacity(), 254);
     tap(main->title()->getPosition());
     EXPECT_EQ(countOf(effects(), "Tital_sound.mp3"), 1);
-    advance(2.05);
+    // still busy just before the two seconds are up
+    advance(1.85);
+    EXPECT_EQ(main->title()->getOpacity(), 254);
+    tap(main->title()->getPosition());
+    EXPECT_EQ(countOf(effects(), "Tital_sound.mp3"), 1);
+    advance(0.2);
     EXPECT_EQ(main->title()->getOpacity(), 255);
     tap(main->title()->getPosition());
     EXPECT_EQ(countOf(effects(), "Tital_sound.mp3"), 2);

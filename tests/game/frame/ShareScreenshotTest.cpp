@@ -88,9 +88,15 @@ TEST_F(ShareScreenshotTest, ASecondShareReplacesThePictureAndAFailedWriteAsksNot
     tap(overlayButtonPoint(Setting_panel::kTagShare));
     stepFrames(2);
     advance(0.5);
+    // something (the pony's gallery, say) shows the shared picture: the next share must not leave
+    // it the old one from the texture cache
+    const RefPtr<Texture> first = TextureCache::instance().addImage("Image_Save.png");
+    ASSERT_NE(first, nullptr);
     tap(overlayButtonPoint(Setting_panel::kTagShare));
     stepFrames(2);
+    advance(0.5);
     EXPECT_EQ(probe_->shares, 2);
+    EXPECT_NE(TextureCache::instance().addImage("Image_Save.png"), first) << "the cached picture is read anew";
 
     // a writable folder that cannot take the file: one log line, no host call, nothing crashes
     advance(0.5);

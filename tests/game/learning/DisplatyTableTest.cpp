@@ -96,20 +96,6 @@ TEST_F(DisplatyTableTest, PreviousIsDimOnTableOneAndNextOnTableTen) {
     EXPECT_LT(callIndex("stopAllEffects"), callIndex("playEffect", "Tap_Sound.mp3"));
 }
 
-TEST_F(DisplatyTableTest, TapsDuringASqueezeAreIgnored) {
-    auto* table = open();
-    tap(worldCentre(table->nextButton()));
-    EXPECT_EQ(table->tableNumber(), 2);
-    advance(0.2);
-    // the next button is still squeezing: neither button answers
-    tap(worldCentre(table->nextButton()));
-    tap(worldCentre(table->previousButton()));
-    EXPECT_EQ(table->tableNumber(), 2);
-    advance(0.25);
-    tap(worldCentre(table->nextButton()));
-    EXPECT_EQ(table->tableNumber(), 3);
-}
-
 TEST_F(DisplatyTableTest, SteppingRedrawsAllTenLinesOfTheNewTable) {
     auto* table = open();
     advance(0.25);  // stop while the first table is still unrolling

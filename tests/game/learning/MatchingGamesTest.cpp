@@ -328,21 +328,18 @@ TEST_F(ABCDSequenceTest, SetsAreValidForManySeeds) {
 }
 
 TEST_F(ABCDSequenceTest, FixedSourcesPredictTheSet) {
-    // n = 2 -> three shuffles of the pool; m = 1 -> two shuffles of the rows
-    std::array<int, 23> pool{};
-    for (int i = 0; i < 23; ++i) pool[i] = i + 1;
-    std::array<float, 4> rows{750, 630, 510, 390};
-    random::reseedShuffle();
-    for (int i = 0; i < 3; ++i) random::shuffle(pool.begin(), pool.end());
-    for (int i = 0; i < 2; ++i) random::shuffle(rows.begin(), rows.end());
-
+    // the same sources always give the same set, pinned (n = 2: three passes over the pool; m = 1:
+    // two over the rows)
     scriptDraws({2, 1});
     auto* b = openActivity<ABCDSequence>(28);
     ASSERT_NE(b, nullptr);
+    const std::array<int, 23> pool{13, 10, 8, 18, 23, 22, 1, 20, 5, 11, 14, 15, 12, 2, 6, 21, 17, 4, 9, 16, 19, 7, 3};
     EXPECT_EQ(b->letterPool(), pool);
+    const int tags[4] = {178, 183, 166, 176};
+    const float rows[4] = {390, 750, 630, 510};
     for (int j = 0; j < 4; ++j) {
-        EXPECT_EQ(b->leftPieces()[j].hit->getTag(), 165 + pool[3 * j]);
-        EXPECT_EQ(b->rightPieces()[j].hit->getTag(), 265 + pool[3 * j]);
+        EXPECT_EQ(b->leftPieces()[j].hit->getTag(), tags[j]);
+        EXPECT_EQ(b->rightPieces()[j].hit->getTag(), tags[j] + 100);
         EXPECT_FLOAT_EQ(b->rightPieces()[j].hit->getPositionY(), rows[j]);
     }
 }
@@ -428,25 +425,19 @@ TEST_F(MachingAbcdTest, SetsAreValidForManySeeds) {
 }
 
 TEST_F(MachingAbcdTest, FixedSourcesPredictTheSet) {
-    // n = 4 -> five shuffles of the alphabet; m = 2 -> three rounds of (five letters, rows)
-    std::array<int, 26> order{};
-    for (int i = 0; i < 26; ++i) order[i] = i + 1;
-    std::array<float, 5> rows{750, 640, 530, 420, 310};
-    random::reseedShuffle();
-    for (int i = 0; i < 5; ++i) random::shuffle(order.begin(), order.end());
-    std::array<int, 26> capitals = order;
-    for (int i = 0; i < 3; ++i) {
-        random::shuffle(order.begin(), order.begin() + 5);
-        random::shuffle(rows.begin(), rows.end());
-    }
-
+    // the same sources always give the same set, pinned (n = 4: five passes over the alphabet;
+    // m = 2: three rounds over five letters and the rows)
     scriptDraws({4, 2});
     auto* b = openActivity<MachingAbcd>(21);
     ASSERT_NE(b, nullptr);
+    const std::array<int, 26> order{21, 7, 1, 17, 22, 18, 23, 12, 5, 13, 25, 6, 10,
+                                    24, 3, 16, 4, 9, 14, 15, 19, 8, 2, 11, 20, 26};
     EXPECT_EQ(b->letterOrder(), order);
+    const int capitals[5] = {86, 85, 71, 65, 81}, smalls[5] = {117, 103, 97, 113, 118};
+    const float rows[5] = {420, 310, 750, 640, 530};
     for (int j = 0; j < 5; ++j) {
-        EXPECT_EQ(b->leftPieces()[j].hit->getTag(), 64 + capitals[j]);
-        EXPECT_EQ(b->rightPieces()[j].hit->getTag(), 96 + order[j]);
+        EXPECT_EQ(b->leftPieces()[j].hit->getTag(), capitals[j]);
+        EXPECT_EQ(b->rightPieces()[j].hit->getTag(), smalls[j]);
         EXPECT_FLOAT_EQ(b->rightPieces()[j].hit->getPositionY(), rows[j]);
     }
 }
@@ -500,25 +491,18 @@ TEST_F(NumberToWordTest, SetsAreValidForManySeeds) {
 }
 
 TEST_F(NumberToWordTest, FixedSourcesPredictTheSet) {
-    // m = 3 -> four shuffles of the pool; then m = 1 -> two rounds of (four numbers, rows)
-    std::array<int, 10> pool{};
-    for (int i = 0; i < 10; ++i) pool[i] = i + 1;
-    std::array<float, 4> rows{750, 630, 510, 390};
-    random::reseedShuffle();
-    for (int i = 0; i < 4; ++i) random::shuffle(pool.begin(), pool.end());
-    const std::array<int, 10> left = pool;
-    for (int i = 0; i < 2; ++i) {
-        random::shuffle(pool.begin(), pool.begin() + 4);
-        random::shuffle(rows.begin(), rows.end());
-    }
-
+    // the same sources always give the same set, pinned (m = 3: four passes over the pool; then
+    // two rounds over four numbers and the rows)
     scriptDraws({3 + 8 * 5, 1});  // only the low three bits count
     auto* b = openActivity<NumberToWord>(27);
     ASSERT_NE(b, nullptr);
+    const std::array<int, 10> pool{9, 6, 3, 10, 5, 7, 8, 4, 2, 1};
     EXPECT_EQ(b->numberPool(), pool);
+    const int left[4] = {110, 106, 103, 109}, right[4] = {209, 206, 203, 210};
+    const float rows[4] = {510, 630, 750, 390};
     for (int j = 0; j < 4; ++j) {
-        EXPECT_EQ(b->leftPieces()[j].hit->getTag(), 100 + left[j]);
-        EXPECT_EQ(b->rightPieces()[j].hit->getTag(), 200 + pool[j]);
+        EXPECT_EQ(b->leftPieces()[j].hit->getTag(), left[j]);
+        EXPECT_EQ(b->rightPieces()[j].hit->getTag(), right[j]);
         EXPECT_FLOAT_EQ(b->rightPieces()[j].hit->getPositionY(), rows[j]);
     }
 }

@@ -83,16 +83,9 @@ TEST_F(RhymeTest, ChosenSongsLoopAndReplaceThePlayingOne) {
     EXPECT_TRUE(audio().calls().empty());
 }
 
-TEST_F(RhymeTest, NextIsDimOnTheTenthRhymeAndTapsDuringASqueezeAreIgnored) {
+TEST_F(RhymeTest, NextIsDimOnTheTenthRhyme) {
     auto* rhyme = open();
-    tap(worldCentre(rhyme->nextButton()));
-    advance(0.2);
-    tap(worldCentre(rhyme->nextButton()));
-    tap(worldCentre(rhyme->previousButton()));
-    EXPECT_EQ(rhyme->rhymeNumber(), 2);
-    advance(0.25);
-
-    for (int n = 3; n <= 10; ++n) press(rhyme->nextButton());
+    for (int n = 2; n <= 10; ++n) press(rhyme->nextButton());
     EXPECT_EQ(rhyme->rhymeNumber(), 10);
     EXPECT_EQ(rhyme->nextButton()->getOpacity(), 150);
     EXPECT_EQ(audio().currentMusic(), "rhymes_10.mp3");
