@@ -73,8 +73,9 @@ T* runningScreen() {
     return s && !s->getChildren().empty() ? dynamic_cast<T*>(s->getChildren().front().get()) : nullptr;
 }
 
-// lets the photo's pop-up slide in, closes it and lets the buttons settle
-void closeThePopup(Unicon* pony) {
+// lets the photo's pop-up slide in, closes it, lets the buttons settle, then waits for the GPU
+// (as a presented frame would), so the next read-back does not also wait for fifty queued frames
+void closeThePopup(Unicon* pony, SdlRenderer* sdl) {
     for (int i = 0; i < 20; ++i) Director::instance().step();
     if (!pony->isPopupOpen()) {
         std::fprintf(stderr, "the photo pop-up did not open\n");
@@ -82,19 +83,22 @@ void closeThePopup(Unicon* pony) {
     }
     touch(Unicon::kCloseShown);
     for (int i = 0; i < 30; ++i) Director::instance().step();
+    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
 }
 
 void BM_PonyCameraTap(benchmark::State& state) {
-    if (!start(&Unicon::createScene)) {
+    auto* sdl = start(&Unicon::createScene);
+    if (!sdl) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
     auto* pony = runningScreen<Unicon>();
     const Vec2 camera = pony->cameraButton()->getPosition();
+    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
     for (auto _ : state) {
         touch(camera);
         state.PauseTiming();
-        closeThePopup(pony);
+        closeThePopup(pony, sdl);
         state.ResumeTiming();
     }
     state.SetLabel("the tap on the game thread: draw, read back, hand to the worker");
@@ -103,12 +107,14 @@ void BM_PonyCameraTap(benchmark::State& state) {
 BENCHMARK(BM_PonyCameraTap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PonyCameraNextStep(benchmark::State& state) {
-    if (!start(&Unicon::createScene)) {
+    auto* sdl = start(&Unicon::createScene);
+    if (!sdl) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
     auto* pony = runningScreen<Unicon>();
     const Vec2 camera = pony->cameraButton()->getPosition();
+    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
     for (auto _ : state) {
         state.PauseTiming();
         touch(camera);
@@ -116,7 +122,7 @@ void BM_PonyCameraNextStep(benchmark::State& state) {
         // with no frame between, this step waits for the whole encode and write
         Director::instance().step();
         state.PauseTiming();
-        closeThePopup(pony);
+        closeThePopup(pony, sdl);
         state.ResumeTiming();
     }
     state.SetLabel("the step after the tap, worker not yet done: encode + write + pop-up");
@@ -127,22 +133,30 @@ BENCHMARK(BM_PonyCameraNextStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ChatFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        TextureCache::instance().removeAllTextures();
-        auto* sdl = start(&Scene::create, 1);
+        // as after the menu: the common art (backdrop, phone, overlay) is decoded and cached, the
+        // chat's own pictures are not
+        auto* sdl = start(&BabyPhone::createScene, 2);
         if (!sdl) {
             state.SkipWithError("no offscreen renderer");
             return;
         }
+        auto& cache = TextureCache::instance();
+        for (int n = 1; n <= Message_View::kEmoji; ++n)
+            cache.removeTexturesOfFile("Message_Emagi_" + std::to_string(n) + ".png");
+        for (const char* f : {"Message_bg.png", "Message_bg1.png", "Message_next.png", "Message_prince.png",
+                              "Message_princess.png", "Message_princePopup.png", "Message_princessPupup.png"})
+            cache.removeTexturesOfFile(f);
+        benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
         state.ResumeTiming();
-        // what the switch costs: building the screen, decoding its pictures, the first frame
+        // the switch: the chat built, its pictures decoded, its first frame drawn
         Director::instance().replaceScene(Message_View::createScene().get());
         Director::instance().step();
         sdl->beginFrame();
         Director::instance().drawScene(*sdl);
         sdl->endFrame();
-        benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
+        sdl->flush();
     }
-    state.SetLabel("new chat: 98 emoji and its pictures decoded, first frame drawn and read back");
+    state.SetLabel("the switch to the chat after the menu: built, its own pictures decoded, first frame submitted");
     stop();
 }
 BENCHMARK(BM_ChatFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

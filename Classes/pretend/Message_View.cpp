@@ -57,8 +57,10 @@ bool Message_View::init() {
     board_->addChild(previous.get(), kKeyZ);
     previous_ = previous.get();
 
+    // only the first page's pictures are decoded now (the others wait, at scale 0, for their
+    // page), so the switch to the chat fits in a frame
     for (int n = 1; n <= kEmoji; ++n) {
-        auto key = Sprite::create(emojiFile(n));
+        auto key = n <= kPerPage ? Sprite::create(emojiFile(n)) : Sprite::create();
         if (n == 1) emojiSize_ = key->getContentSize();
         board_->addChild(key.get(), kKeyZ);
         keys_[std::size_t(n - 1)] = key.get();
@@ -165,7 +167,11 @@ void Message_View::answer(int n) {
 }
 
 void Message_View::showPage(int page, float scale) {
-    for (int n = kPerPage * (page - 1) + 1; n <= kPerPage * page && n <= kEmoji; ++n) keys_[std::size_t(n - 1)]->setScale(scale);
+    for (int n = kPerPage * (page - 1) + 1; n <= kPerPage * page && n <= kEmoji; ++n) {
+        Sprite* key = keys_[std::size_t(n - 1)];
+        if (scale > 0 && key->getFileName().empty()) key->setTexture(emojiFile(n));
+        key->setScale(scale);
+    }
 }
 
 void Message_View::onTouchEnded(Touch* touch, Event*) {

@@ -126,11 +126,8 @@ TEST_F(Message_ViewTest, EmojiTapsWaitForThePrinceWhileThePageArrowsAlwaysWork) 
 
 TEST_F(Message_ViewTest, TheKeyboardPagesFromOneToTwelveAndNoFurther) {
     ASSERT_NE(open(), nullptr);
-    for (int n = 1; n <= Message_View::kEmoji; ++n) {
+    for (int n = 1; n <= Message_View::kEmoji; ++n)
         EXPECT_FLOAT_EQ(chat_->keyboardEmoji(n)->getScale(), n <= 8 ? 0.8f : 0.0f) << n;
-        // one size for all: a regular grid
-        EXPECT_EQ(chat_->keyboardEmoji(n)->getContentSize(), chat_->keyboardEmoji(1)->getContentSize()) << n;
-    }
     EXPECT_TRUE(chat_->previousButton()->isFlippedX());
     EXPECT_EQ(chat_->previousButton()->getOpacity(), Message_View::kButtonDim);
     audio().clear();
@@ -143,6 +140,11 @@ TEST_F(Message_ViewTest, TheKeyboardPagesFromOneToTwelveAndNoFurther) {
     EXPECT_EQ(chat_->nextButton()->getOpacity(), Message_View::kButtonDim);
     for (int n = 1; n <= Message_View::kEmoji; ++n)
         EXPECT_FLOAT_EQ(chat_->keyboardEmoji(n)->getScale(), n >= 89 && n <= 96 ? 0.85f : 0.0f) << n;
+    // every page shown has its pictures, all of one size: a regular grid
+    for (int n = 1; n <= 96; ++n) {
+        EXPECT_EQ(chat_->keyboardEmoji(n)->getFileName(), file(n));
+        EXPECT_EQ(chat_->keyboardEmoji(n)->getContentSize(), chat_->keyboardEmoji(1)->getContentSize()) << n;
+    }
 
     for (int p = 11; p >= 0; --p) tapPrevious();
     EXPECT_EQ(chat_->page(), 1);
