@@ -63,6 +63,20 @@ void addSparkle(Node* parent, const std::string& plist, Vec2 at, int z) {
     parent->addChild(sparkle.get(), z);
 }
 
+// The dot to start from breathes gently, so a small child sees where the next stroke begins.
+constexpr int kPulseTag = 77;
+
+void startPulse(Sprite* dot) {
+    auto pulse = RepeatForever::create(Sequence::create({ScaleTo::create(0.5f, 1.15f), ScaleTo::create(0.5f, 1.0f)}));
+    pulse->setTag(kPulseTag);
+    dot->runAction(pulse);
+}
+
+void stopPulse(Sprite* dot) {
+    dot->stopActionByTag(kPulseTag);
+    dot->setScale(1);
+}
+
 RefPtr<FiniteTimeAction> fadeAfterSolve() {
     return Sequence::create({DelayTime::create(1.5f), FadeTo::create(1.0f, 0)});
 }
@@ -141,6 +155,7 @@ void ConnectDots::SetPath() {
         // the closing point lies on dot 1: it is reached, never seen
         dots_.back()->setVisible(false);
         marker_->setPosition(path_.front());
+        startPulse(dots_.front());
     }
     current_ = 0;
     dragging_ = false;
@@ -187,10 +202,15 @@ void ConnectDots::reachNext() {
     audio().playEffect("right_answer.mp3", false, 1.0f, 0.0f, 1.0f);
     finishedLines_->drawSegment(path_[from], path_[to], kLineRadius, kLineColour);
     current_ = int(to);
+    stopPulse(dots_[from]);
     dots_[to]->setTexture("Con_selected.png");
     addSparkle(board_, "Piano_Tap.plist", path_[to], 20);
     marker_->setPosition(path_[to]);
-    if (to + 1 == dots_.size()) solve();
+    if (to + 1 == dots_.size()) {
+        solve();
+    } else {
+        startPulse(dots_[to]);
+    }
 }
 
 void ConnectDots::solve() {

@@ -126,6 +126,12 @@ TEST_F(ConnectDotsTest, DotsAreReachedOnlyInOrderAndAStrokeStartsOnlyOnTheCurren
     EXPECT_EQ(d->finishedLines()->segments()[1].from, p[1]);
     EXPECT_EQ(d->finishedLines()->segments()[1].to, p[2]);
     EXPECT_EQ(d->marker()->getPosition(), p[2]);
+    // the dot to start the next stroke from breathes; the ones before stand still
+    EXPECT_GT(d->dots()[2]->getNumberOfRunningActions(), 0u);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(d->dots()[std::size_t(k)]->getNumberOfRunningActions(), 0u) << k;
+        EXPECT_FLOAT_EQ(d->dots()[std::size_t(k)]->getScale(), 1.0f) << k;
+    }
     release(p[2] + Vec2{60, 0});
     stepFrames(1);
 
