@@ -20,6 +20,7 @@
 #include "painting/CakeView.h"
 #include "painting/Color_book.h"
 #include "painting/Scracht_view.h"
+#include "puzzles/BoxPuzzle.h"
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
 #include "puzzles/Puzzle.h"
@@ -46,6 +47,7 @@ SceneFactory factoryFor(int number) {
         case 10: return &Scracht_view::createScene;
         case 14: return &CakeView::createScene;
         case 15: return &PrincessRun::createScene;
+        case 16: return &BoxPuzzle::createScene;
         case 17: return &Abc_View::createScene;
         case 18: return &Number_View::createScene;
         case 19: return &CountObject::createScene;
