@@ -3,6 +3,7 @@
 #include "frame/Globals.h"
 
 // Each activity's header goes here as it is built.
+#include "building/CastleMakingView.h"
 #include "games/ConnectDots.h"
 #include "games/PrincessRun.h"
 #include "games/Surprise.h"
@@ -45,6 +46,7 @@ SceneFactory factoryFor(int number) {
         case 8: return &Message_View::createScene;
         case 9: return &Puzzle::createScene;
         case 10: return &Scracht_view::createScene;
+        case 13: return &CastleMakingView::createScene;
         case 14: return &CakeView::createScene;
         case 15: return &PrincessRun::createScene;
         case 16: return &BoxPuzzle::createScene;
