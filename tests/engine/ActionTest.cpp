@@ -257,31 +257,106 @@ TEST_F(ActionTest, StoppingCascadesIntoEveryNestedAction) {
     }
 }
 
-TEST_F(ActionTest, ActionStartedByATouchCountsFromTheNextStep) {
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) {
-        node->runAction(MoveBy::create(0.1f, {6, 0}));
-        return true;
+TEST_F(ActionTest, AnActionStartedByATouchATimerOrAnActionMovesFromTheNextStep) {
+    struct Case {
+        const char* name;
+        // sets up what starts the move; returns the steps until it has started it
+        std::function<int(Node&, std::function<void()>)> arm;
     };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, node);
-    press({0, 0});
-    EXPECT_EQ(node->getPositionX(), 100) << "nothing moves before the next step";
-    stepFrames(1);
-    EXPECT_NEAR(node->getPositionX(), 101, 1e-3);
-    stepFrames(5);
-    EXPECT_NEAR(node->getPositionX(), 106, 1e-3);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    const Case cases[] = {
+        {"a touch",
+         [this](Node& n, std::function<void()> start) {
+             auto l = EventListenerTouchOneByOne::create();
+             l->onTouchBegan = [start](Touch*, Event*) { start(); return true; };
+             Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, &n);
+             press({0, 0});
+             release({0, 0});
+             return 0;
+         }},
+        // timers run before actions within a step
+        {"a timer",
+         [](Node& n, std::function<void()> start) {
+             n.scheduleOnce([start](float) { start(); }, 0.1f, "start");
+             return 6;
+         }},
+        {"another action",
+         [](Node& n, std::function<void()> start) {
+             n.runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create(start)}));
+             return 6;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = Scene::create();
+        auto mover = Node::create();
+        mover->setPosition(100, 100);
+        scene->addChild(mover);
+        runScene(scene);
+        Node* m = mover.get();
+        stepFrames(c.arm(*m, [m] { m->runAction(MoveBy::create(0.1f, {6, 0})); }));
+        EXPECT_EQ(m->getPositionX(), 100) << "nothing moves on the step that started it";
+        stepFrames(1);
+        EXPECT_NEAR(m->getPositionX(), 101, 1e-3);
+        stepFrames(5);
+        EXPECT_NEAR(m->getPositionX(), 106, 1e-3);
+        EXPECT_EQ(m->getNumberOfRunningActions(), 0u);
+    }
 }
 
-TEST_F(ActionTest, ActionStartedByAnotherActionWaitsForTheNextStep) {
-    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
-                                          node->runAction(MoveBy::create(0.05f, {3, 0}));
-                                      })}));
-    stepFrames(6);
-    EXPECT_EQ(node->getPositionX(), 100);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
-    stepFrames(3);
-    EXPECT_NEAR(node->getPositionX(), 103, 1e-3);
+TEST_F(ActionTest, RepeatsCarryLeftoverTimeAcrossRounds) {
+    // a round of 0.11 s is 6.6 steps: a repeat that dropped each round's overshoot would lag a
+    // little more every round
+    struct Case {
+        const char* name;
+        std::function<RefPtr<Action>()> make;
+        int doneAtStep;  // 0: never
+    };
+    const Case cases[] = {
+        {"Repeat", [] { return RefPtr<Action>(Repeat::create(MoveBy::create(0.11f, {11, 0}), 3)); }, 20},
+        {"RepeatForever", [] { return RefPtr<Action>(RepeatForever::create(MoveBy::create(0.11f, {11, 0}))); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setPosition(100, 100);
+        node->runAction(c.make());
+        for (int s = 1; s <= 40; ++s) {
+            stepFrames(1);
+            bool done = c.doneAtStep && s >= c.doneAtStep;
+            ASSERT_EQ(node->getNumberOfRunningActions(), done ? 0u : 1u) << "step " << s;
+            // one steady speed of 100 a second across the rounds
+            float want = done ? 133 : 100 + 100 * s / 60.f;
+            ASSERT_NEAR(node->getPositionX(), want, 1e-2) << "step " << s;
+        }
+    }
+}
+
+TEST_F(ActionTest, RotateToTakesTheShorterTurn) {
+    struct Case {
+        float from, to;
+        float midway;  // the angle half way through, up to whole turns
+    };
+    const Case cases[] = {
+        {350, 10, 0},     // up across 360
+        {10, 350, 0},     // down across 0
+        {0, 270, 315},    // a quarter back, not three forward
+        {0, -270, 45},
+        {750, 60, 45},    // a node that has turned twice already
+        {-100, 100, 180}, // across 180
+    };
+    // the difference of two angles as a turn between -180 and 180
+    auto apart = [](float a, float b) { return std::remainder(a - b, 360.f); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        node->stopAllActions();
+        node->setRotation(c.from);
+        node->runAction(RotateTo::create(0.5f, c.to));
+        stepFrames(15);
+        EXPECT_NEAR(apart(node->getRotation(), c.midway), 0, 1e-2) << node->getRotation();
+        stepFrames(15);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_NEAR(apart(node->getRotation(), c.to), 0, 1e-2) << node->getRotation();
+    }
 }
 
 TEST_F(ActionTest, RemoveSelfInASequenceFreesTheNodeAndStopsTheRest) {

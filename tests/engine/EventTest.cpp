@@ -44,7 +44,7 @@ TEST_F(EventTest, WhatIsDrawnOnTopIsAskedFirst) {
     //  │    ├─ under (z -1)     drawn before `low`
     //  │    └─ lowTop (z 50)    drawn after `low`, still below everything of `high`
     //  ├─ twinA (z 3), twinB (z 3)   equal z: the later one on top
-    //  └─ high (z 10)
+    //  └─ high (z 10)        two listeners: the later one first
     auto low = child(scene, 0);
     auto under = child(low, -1);
     auto lowTop = child(low, 50);
@@ -54,8 +54,9 @@ TEST_F(EventTest, WhatIsDrawnOnTopIsAskedFirst) {
     for (auto [n, name] : {std::pair{low.get(), "low"}, {under.get(), "under"}, {lowTop.get(), "lowTop"},
                            {twinA.get(), "twinA"}, {twinB.get(), "twinB"}, {high.get(), "high"}})
         listen(n, name, false);
+    listen(high, "high, added later", false);
     press({1, 1});
-    std::vector<std::string> want = {"high:began", "twinB:began", "twinA:began", "lowTop:began", "low:began", "under:began"};
+    std::vector<std::string> want = {"high, added later:began", "high:began", "twinB:began", "twinA:began", "lowTop:began", "low:began", "under:began"};
     EXPECT_EQ(heard, want);
 }
 
@@ -206,4 +207,41 @@ TEST_F(EventTest, ATouchThatBeginsAgainWithoutEndingCancelsTheOldOne) {
     release({2, 2});
     std::vector<std::string> want = {"n:began", "n:cancelled", "n:began", "n:ended"};
     EXPECT_EQ(heard, want);
+}
+
+TEST_F(EventTest, AHandlerThatEndsItsOwnTouchStopsItsDispatch) {
+    // the touch's record is gone (or replaced) once the handler returns: the dispatcher must
+    // notice before it files the claim
+    struct Case {
+        const char* name;
+        std::function<void(EventDispatcher&, int id)> endIt;
+        std::vector<std::string> want;  // after a press and a release
+    };
+    const Case cases[] = {
+        {"ends it", [](EventDispatcher& d, int id) { d.dispatchTouchEnded(id, {1, 1}); }, {"top:began"}},
+        {"cancels it", [](EventDispatcher& d, int id) { d.dispatchTouchCancelled(id, {1, 1}); }, {"top:began"}},
+        {"forgets every touch (a reset)", [](EventDispatcher& d, int) { d.removeAllEventListeners(); }, {"top:began"}},
+        // the fresh touch is dispatched in full inside; the stale one stops
+        {"begins it again", [](EventDispatcher& d, int id) { d.dispatchTouchBegan(id, {1, 1}); },
+         {"top:began", "top:began", "bottom:began", "top:ended", "bottom:ended"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        auto bottom = child(scene, 0);
+        auto top = child(scene, 1);
+        listen(bottom, "bottom", /*claim*/ true, /*swallow*/ false);
+        auto l = listen(top, "top", /*claim*/ true, /*swallow*/ false);
+        bool once = true;
+        l->onTouchBegan = [&](Touch* t, Event*) {
+            heard.push_back("top:began");
+            if (std::exchange(once, false)) c.endIt(dispatcher(), t->getId());
+            return true;
+        };
+        press({1, 1});
+        release({1, 1});
+        EXPECT_EQ(heard, c.want);
+        bottom->removeFromParent();
+        top->removeFromParent();
+    }
 }

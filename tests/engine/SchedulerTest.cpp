@@ -37,7 +37,8 @@ TEST_F(SchedulerTest, OnceIntervalAndRepeat) {
         {"every step, three times", 0, 2, 0, {1, 2, 3}},
         {"an interval, repeat 2 = three runs", 0.5f, 2, 0, {30, 60, 90}},
         {"a first delay, then the interval", 1.0f, 1, 0.25f, {15, 75}},
-        {"an interval off the step grid stays on time", 0.35f, 2, 0, {21, 42, 63}},
+        // 0.11 s is 6.6 steps: each run keeps what it overshot, so the third falls on step 20, not 21
+        {"an interval off the step grid carries its leftover", 0.11f, 2, 0, {7, 14, 20}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
