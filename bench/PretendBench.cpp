@@ -1,6 +1,6 @@
 // Figures for the role-play activities: the pony's camera tap and the step after it, the chat's
-// first frame with its 98 emoji, a key of the toy phone once the display shifts, and a dress-up
-// choice with its settings write. Printed only; nothing here passes or fails.
+// first frame, a key of the toy phone once the display shifts, and a dress-up choice with its
+// settings write. Printed only; nothing here passes or fails.
 
 #include <benchmark/benchmark.h>
 
@@ -86,7 +86,8 @@ void closeThePopup(Unicon* pony, SdlRenderer* sdl) {
     benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
 }
 
-void BM_PonyCameraTap(benchmark::State& state) {
+// photos one after another; `timeTheTap` times the tap itself, else the step after it
+void photoFigure(benchmark::State& state, bool timeTheTap) {
     auto* sdl = start(&Unicon::createScene);
     if (!sdl) {
         state.SkipWithError("no offscreen renderer");
@@ -96,38 +97,25 @@ void BM_PonyCameraTap(benchmark::State& state) {
     const Vec2 camera = pony->cameraButton()->getPosition();
     benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
     for (auto _ : state) {
+        if (!timeTheTap) state.PauseTiming();
         touch(camera);
-        state.PauseTiming();
-        closeThePopup(pony, sdl);
-        state.ResumeTiming();
-    }
-    state.SetLabel("the tap on the game thread: draw, read back, hand to the worker");
-    stop();
-}
-BENCHMARK(BM_PonyCameraTap)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_PonyCameraNextStep(benchmark::State& state) {
-    auto* sdl = start(&Unicon::createScene);
-    if (!sdl) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
-    auto* pony = runningScreen<Unicon>();
-    const Vec2 camera = pony->cameraButton()->getPosition();
-    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
-    for (auto _ : state) {
-        state.PauseTiming();
-        touch(camera);
-        state.ResumeTiming();
+        if (timeTheTap) state.PauseTiming();
+        if (!timeTheTap) state.ResumeTiming();
         // with no frame between, this step waits for the whole encode and write
         Director::instance().step();
-        state.PauseTiming();
+        if (!timeTheTap) state.PauseTiming();
         closeThePopup(pony, sdl);
         state.ResumeTiming();
     }
-    state.SetLabel("the step after the tap, worker not yet done: encode + write + pop-up");
+    state.SetLabel(timeTheTap ? "the tap on the game thread: draw, read back, hand to the worker"
+                              : "the step after the tap, worker not yet done: encode + write + pop-up");
     stop();
 }
+
+void BM_PonyCameraTap(benchmark::State& state) { photoFigure(state, true); }
+BENCHMARK(BM_PonyCameraTap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PonyCameraNextStep(benchmark::State& state) { photoFigure(state, false); }
 BENCHMARK(BM_PonyCameraNextStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ChatFirstFrame(benchmark::State& state) {
@@ -166,13 +154,16 @@ void BM_PhoneKeyAfterEight(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    const Vec2 key = BabyPhone::keyPosition(5);
-    for (int i = 0; i < 9; ++i) touch(key);
+    auto* phone = runningScreen<BabyPhone>();
+    for (int k = 1; k <= 9; ++k) touch(BabyPhone::keyPosition(k));
+    int k = 0;
     for (auto _ : state) {
-        touch(key);
-        Director::instance().step();
+        // a new digit each time, so every label's text changes
+        touch(BabyPhone::keyPosition(k++ % 9 + 1));
+        // the eight shifted labels make their text pictures again, as the next frame would
+        for (int i = 1; i <= BabyPhone::kDisplayWidth; ++i) benchmark::DoNotOptimize(phone->label(i)->textTexture());
     }
-    state.SetLabel("a key once the display shifts: 8 labels re-made, then one step");
+    state.SetLabel("a key once the display shifts: the touch and the 8 labels' text re-made");
     stop();
 }
 BENCHMARK(BM_PhoneKeyAfterEight)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -188,9 +179,8 @@ void BM_DressUpChoice(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) Director::instance().step();
         state.ResumeTiming();
         touch({DressUp::kThumbX[1], DressUp::kThumbY});
-        Director::instance().step();
     }
-    state.SetLabel("a dress chosen: the choice stored and flushed, then one step");
+    state.SetLabel("a dress chosen on the game thread: sparkle, cheer, the choice stored and flushed (fsync)");
     stop();
 }
 BENCHMARK(BM_DressUpChoice)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -4,14 +4,16 @@
 #include "common/CommonBackdrop.h"
 #include "common/SoundCueAction.h"
 #include "common/Squeeze.h"
+#include "pretend/PhoneParts.h"
 
 using namespace engine;
+using phoneparts::addSprite;
+using phoneparts::kPhoneAt;
+using phoneparts::kScreenAt;
 using board::numberedFile;
 
 namespace {
 
-constexpr Vec2 kPhoneAt{384, 512};
-constexpr Vec2 kScreenAt{384, 562};
 constexpr Vec2 kAnswerAt{454.13f, 260.41f};
 constexpr Vec2 kIsCallingCaptionAt{380.01f, 838.96f};
 constexpr Vec2 kCallingCaptionAt{460.01f, 833.96f};
@@ -29,14 +31,6 @@ const std::string kReceiveKey = "receivecalling";
 const std::string kSpeakKey = "jshoncalling";
 const std::string kRestKey = "cansalbtn";
 const std::string kDialKey = "callmainscreen";
-
-RefPtr<Sprite> addSprite(Node* parent, const std::string& file, Vec2 at, bool visible = true) {
-    auto s = Sprite::create(file);
-    s->setPosition(at);
-    s->setVisible(visible);
-    parent->addChild(s.get(), 0);
-    return s;
-}
 
 // the spoken name of what key k types
 std::string keyVoiceFile(int k) {
@@ -71,10 +65,10 @@ bool BabyPhone::init() {
     addChild(layer.get(), 0);
     phoneLayer_ = layer.get();
     addSprite(phoneLayer_, "phone.png", kPhoneAt);
-    idleScreen_ = addSprite(phoneLayer_, "pinkscreen.png", kScreenAt).get();
-    callButton_ = addSprite(phoneLayer_, "callbtn.png", kHangUpCentre).get();
+    idleScreen_ = addSprite(phoneLayer_, "pinkscreen.png", kScreenAt);
+    callButton_ = addSprite(phoneLayer_, "callbtn.png", kHangUpCentre);
     for (int k = 1; k <= kKeys; ++k) {
-        keys_[std::size_t(k - 1)] = addSprite(phoneLayer_, numberedFile("%dbtn.png", k), keyPosition(k)).get();
+        keys_[std::size_t(k - 1)] = addSprite(phoneLayer_, numberedFile("%dbtn.png", k), keyPosition(k));
     }
 
     nextDisplayX_ = kDisplayStartX;
@@ -86,12 +80,12 @@ bool BabyPhone::init() {
         label = l.get();
     }
 
-    callScreen_ = addSprite(phoneLayer_, "bluescreen.png", kScreenAt, false).get();
-    hangUpButton_ = addSprite(phoneLayer_, "callcutbtn.png", kHangUpCentre, false).get();
-    answerButton_ = addSprite(phoneLayer_, "callpickbtn.png", kAnswerAt, false).get();
-    isCallingCaption_ = addSprite(phoneLayer_, "princessiscalling.png", kIsCallingCaptionAt, false).get();
-    princessCaption_ = addSprite(phoneLayer_, "princesstxt.png", kPrincessCaptionLeft, false).get();
-    callingCaption_ = addSprite(phoneLayer_, "callingtxt.png", kCallingCaptionAt, false).get();
+    callScreen_ = addSprite(phoneLayer_, "bluescreen.png", kScreenAt, false);
+    hangUpButton_ = addSprite(phoneLayer_, "callcutbtn.png", kHangUpCentre, false);
+    answerButton_ = addSprite(phoneLayer_, "callpickbtn.png", kAnswerAt, false);
+    isCallingCaption_ = addSprite(phoneLayer_, "princessiscalling.png", kIsCallingCaptionAt, false);
+    princessCaption_ = addSprite(phoneLayer_, "princesstxt.png", kPrincessCaptionLeft, false);
+    callingCaption_ = addSprite(phoneLayer_, "callingtxt.png", kCallingCaptionAt, false);
 
     auto princess = Sprite::create("Calling_princess.png");
     princess->setAnchorPoint({0.5f, 0.2f});
@@ -102,8 +96,8 @@ bool BabyPhone::init() {
     // mouth and eyes are drawn on canvases of her size, so her centre puts them on her face
     const Size s = princess_->getContentSize();
     const Vec2 centre{s.width / 2, s.height / 2};
-    mouth_ = addSprite(princess_, "Calling_Mouth_1.png", centre).get();
-    closedEyes_ = addSprite(princess_, "Calling_princess_eyeclose.png", centre).get();
+    mouth_ = addSprite(princess_, "Calling_Mouth_1.png", centre);
+    closedEyes_ = addSprite(princess_, "Calling_princess_eyeclose.png", centre);
     closedEyes_->runAction(RepeatForever::create(
         Sequence::create({Show::create(), DelayTime::create(0.2f), Hide::create(), DelayTime::create(0.5f)})));
     princess_->runAction(RepeatForever::create(

@@ -4,15 +4,17 @@
 #include "common/CommonBackdrop.h"
 #include "common/DressUpChoices.h"
 #include "common/Squeeze.h"
+#include "pretend/PhoneParts.h"
 #include "frame/Globals.h"
 
 using namespace engine;
+using phoneparts::addSprite;
+using phoneparts::kPhoneAt;
+using phoneparts::kScreenAt;
 using board::numberedFile;
 
 namespace {
 
-constexpr Vec2 kPhoneAt{384, 512};
-constexpr Vec2 kScreenAt{384, 562};
 constexpr Vec2 kBodyAt{385.5f, 571.9f};
 constexpr Vec2 kMouthAt{384, 613.83f};
 constexpr Vec2 kEyesAt{384.5f, 666.25f};
@@ -39,14 +41,6 @@ void playAlone(const char* file) {
     playEffect(file);
 }
 
-RefPtr<Sprite> addSprite(Node* parent, const std::string& file, Vec2 at, bool visible = true) {
-    auto s = Sprite::create(file);
-    s->setPosition(at);
-    s->setVisible(visible);
-    parent->addChild(s.get(), 0);
-    return s;
-}
-
 }  // namespace
 
 RefPtr<Scene> DressUp::createScene() { return makeScreenScene<DressUp>(); }
@@ -62,20 +56,20 @@ bool DressUp::init() {
     addSprite(container_, "phone.png", kPhoneAt);
     addSprite(container_, "pinkscreen.png", kScreenAt);
     addSprite(container_, "body.png", kBodyAt);
-    mouth_ = addSprite(container_, "Dressup_Prin_mouth_1.png", kMouthAt).get();
-    openEyes_ = addSprite(container_, "eyesopen.png", kEyesAt).get();
-    closedEyes_ = addSprite(container_, "eyesclose.png", kEyesAt, false).get();
+    mouth_ = addSprite(container_, "Dressup_Prin_mouth_1.png", kMouthAt);
+    openEyes_ = addSprite(container_, "eyesopen.png", kEyesAt);
+    closedEyes_ = addSprite(container_, "eyesclose.png", kEyesAt, false);
     // she always starts undressed: the stored choices are for find the gift
-    dress_ = addSprite(container_, "dress0.png", kDressAt).get();
-    wand_ = addSprite(container_, "stick1.png", kWandAt, false).get();
+    dress_ = addSprite(container_, "dress0.png", kDressAt);
+    wand_ = addSprite(container_, "stick1.png", kWandAt, false);
     wand_->setAnchorPoint({0, 0});
-    crown_ = addSprite(container_, "crown1.png", kCrownAt, false).get();
-    banner_ = addSprite(container_, "beautiful.png", kBannerAt, false).get();
-    restart_ = addSprite(container_, "restartbtn.png", kRestartAt, false).get();
+    crown_ = addSprite(container_, "crown1.png", kCrownAt, false);
+    banner_ = addSprite(container_, "beautiful.png", kBannerAt, false);
+    restart_ = addSprite(container_, "restartbtn.png", kRestartAt, false);
     for (int kind = Dress; kind <= Crown; ++kind) {
         for (int n = 1; n <= dressup::kItems; ++n) {
             thumbs_[std::size_t(kind)][std::size_t(n - 1)] =
-                addSprite(container_, numberedFile(kThumbPatterns[kind], n), {kThumbX[n - 1], kThumbY}).get();
+                addSprite(container_, numberedFile(kThumbPatterns[kind], n), {kThumbX[n - 1], kThumbY});
         }
     }
 

@@ -6,13 +6,16 @@
 #include "common/CommonBackdrop.h"
 #include "common/SoundCueAction.h"
 #include "common/Squeeze.h"
+#include "pretend/PhoneParts.h"
 #include "frame/mHelper.h"
 
 using namespace engine;
+using phoneparts::addSprite;
+using phoneparts::kPhoneAt;
+using phoneparts::kScreenAt;
 
 namespace {
 
-constexpr Vec2 kScreenAt{384, 562};
 constexpr Vec2 kPonyAt{385.5f, 578.34f};
 constexpr Vec2 kGlassHigh{385, 796};
 constexpr Vec2 kGlassAtMouth{385, 646};
@@ -35,14 +38,6 @@ const std::string kGlassKey = "googal_jashon";
 void tap() {
     audio().stopAllEffects();
     audio().playEffect("Tap_Sound.mp3", false, 1.0f, 0.0f, 1.0f);
-}
-
-RefPtr<Sprite> addSprite(Node* parent, const std::string& file, Vec2 at, bool visible = true, int z = 0) {
-    auto s = Sprite::create(file);
-    s->setPosition(at);
-    s->setVisible(visible);
-    parent->addChild(s.get(), z);
-    return s;
 }
 
 std::string photoPath() { return FileUtils::instance().writablePath() + Unicon::kPhotoFile; }
@@ -70,37 +65,37 @@ bool Unicon::init() {
     auto board = Layer::create();
     addChild(board.get(), 0);
     board_ = board.get();
-    phone_ = addSprite(board_, "phone.png", kCentre).get();
+    phone_ = addSprite(board_, "phone.png", kPhoneAt);
     addSprite(board_, "bluescreen.png", kScreenAt);
-    photoBackground_ = addSprite(board_, "damibluescreen1.png", kScreenAt, false, 1).get();
+    photoBackground_ = addSprite(board_, "damibluescreen1.png", kScreenAt, false, 1);
 
     auto pony = Layer::create();
     pony->setAnchorPoint({0.5f, 0.1f});
     board_->addChild(pony.get(), 0);
     ponyLayer_ = pony.get();
     addSprite(ponyLayer_, "Eat_Pony_Eat_Pony.png", kPonyAt);
-    openEyes_ = addSprite(ponyLayer_, "Eat_Pony_eyes_open.png", kPonyAt).get();
-    closedEyes_ = addSprite(ponyLayer_, "Eat_Pony_eyes_close.png", kPonyAt, false).get();
-    glass_ = addSprite(ponyLayer_, "Eat_Pony_Glass-Use.png", kGlassHigh, false).get();
-    bottle_ = addSprite(ponyLayer_, "Eat_Pony_Milk-biottle-use.png", kBottleAt, false).get();
-    mouth_ = addSprite(ponyLayer_, "Eat_Pony_mouth2.png", kMouthAt).get();
-    leg_ = addSprite(ponyLayer_, "pony_right_leg.png", kLegAt).get();
-    donut_ = addSprite(ponyLayer_, "Eat_Pony_Donut1.png", kDonutAt, false).get();
-    eatingLeg_ = addSprite(ponyLayer_, "pony_right_eating_leg.png", kEatingLegAt, false).get();
+    openEyes_ = addSprite(ponyLayer_, "Eat_Pony_eyes_open.png", kPonyAt);
+    closedEyes_ = addSprite(ponyLayer_, "Eat_Pony_eyes_close.png", kPonyAt, false);
+    glass_ = addSprite(ponyLayer_, "Eat_Pony_Glass-Use.png", kGlassHigh, false);
+    bottle_ = addSprite(ponyLayer_, "Eat_Pony_Milk-biottle-use.png", kBottleAt, false);
+    mouth_ = addSprite(ponyLayer_, "Eat_Pony_mouth2.png", kMouthAt);
+    leg_ = addSprite(ponyLayer_, "pony_right_leg.png", kLegAt);
+    donut_ = addSprite(ponyLayer_, "Eat_Pony_Donut1.png", kDonutAt, false);
+    eatingLeg_ = addSprite(ponyLayer_, "pony_right_eating_leg.png", kEatingLegAt, false);
     ponyLayer_->runAction(
         RepeatForever::create(Sequence::create({ScaleTo::create(0.8f, 1.0f, 1.01f), ScaleTo::create(0.8f, 1.0f, 1.0f)})));
     blink();
 
-    glassButton_ = addSprite(board_, "glassthumb.png", {206.79f, kButtonY}).get();
-    cameraButton_ = addSprite(board_, "camerathumb.png", {325.6f, kButtonY}).get();
-    milkButton_ = addSprite(board_, "milkbottlethumb.png", {444.4f, kButtonY}).get();
-    donutButton_ = addSprite(board_, "donutthumb.png", {563.21f, kButtonY}).get();
-    galleryButton_ = addSprite(board_, "gallerythumb.png", kGalleryAt).get();
-    shade_ = addSprite(board_, "popupbg.png", kCentre, false).get();
-    panel_ = addSprite(board_, "popuppanel.png", kCentre + Vec2{kSlideFrom, 0}, false).get();
-    close_ = addSprite(board_, "closebtn.png", kCloseShown, false).get();
+    glassButton_ = addSprite(board_, "glassthumb.png", {206.79f, kButtonY});
+    cameraButton_ = addSprite(board_, "camerathumb.png", {325.6f, kButtonY});
+    milkButton_ = addSprite(board_, "milkbottlethumb.png", {444.4f, kButtonY});
+    donutButton_ = addSprite(board_, "donutthumb.png", {563.21f, kButtonY});
+    galleryButton_ = addSprite(board_, "gallerythumb.png", kGalleryAt);
+    shade_ = addSprite(board_, "popupbg.png", kCentre, false);
+    panel_ = addSprite(board_, "popuppanel.png", kCentre + Vec2{kSlideFrom, 0}, false);
+    close_ = addSprite(board_, "closebtn.png", kCloseShown, false);
     // waits off screen until the gallery brings it in
-    placeholder_ = addSprite(board_, "popup_dumyBG.png", kCentre + Vec2{700, 0}).get();
+    placeholder_ = addSprite(board_, "popup_dumyBG.png", kCentre + Vec2{700, 0});
     placeholder_->setScale(0.9f);
 
     if (auto photo = loadPhoto()) {
