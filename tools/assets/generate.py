@@ -73,22 +73,24 @@ def write_credits(ctx: style.Context) -> None:
 
 
 def write_voice_lists(ctx: style.Context, groups: list) -> None:
-    """assets/voices/<group>.tsv: every sound file the group spoke with style.voice, its text
-    and the words a listener must hear (the recogniser test reads these). One file per group,
+    """assets/voices/<group>.tsv: every sound file the group spoke with style.voice, its text,
+    the words a listener must hear and the texts the recogniser cannot tell it from (the
+    recogniser test reads these). One file per group,
     so groups added on different branches never touch the same list."""
     folder = ctx.assets / "voices"
     folder.mkdir(parents=True, exist_ok=True)
     for group in groups:
-        rows = sorted((name, text, heard) for name, (g, text, heard) in ctx.voices.items()
-                      if g == group)
+        rows = sorted((name, text, heard, alike)
+                      for name, (g, text, heard, alike) in ctx.voices.items() if g == group)
         path = folder / f"{group}.tsv"
         if not rows:
             if path.exists():
                 path.unlink()
             continue
-        text = "# sound file, text, words heard; written by tools/assets/generate.py\n"
-        text += "".join(f"{name}\t{' '.join(spoken.split())}\t{heard}\n"
-                        for name, spoken, heard in rows)
+        text = ("# sound file, text, words heard, texts the recogniser cannot tell it from; "
+                "written by tools/assets/generate.py\n")
+        text += "".join(f"{name}\t{' '.join(spoken.split())}\t{heard}\t{alike}\n"
+                        for name, spoken, heard, alike in rows)
         style._write_if_changed(path, text.encode("utf-8"))
         ctx.written.append(path)
 

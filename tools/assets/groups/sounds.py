@@ -205,6 +205,7 @@ def voice_credits(ctx):
 
 def generate(ctx):
     voice_credits(ctx)
+    S.recogniser_carrier()
     music()
     tap()
     title_sound()
