@@ -866,13 +866,14 @@ def _levels(wav: Path) -> tuple:
     return values["RMS lev"], values["Pk lev"]
 
 
-def speak(text: str, stem: str) -> Path:
+def speak(text: str, stem: str, rate: float = VOICE_RATE) -> Path:
     """Speaks `text` into a scratch WAV (44.1 kHz mono) with the game's voice, trimmed and at
-    the game's voice loudness; for mixing a voice into a jingle. `voice` ships one directly."""
+    the game's voice loudness; for mixing a voice into a jingle. `voice` ships one directly.
+    `rate`: the HTS speaking rate, for a voice that must fit a cue."""
     raw = ctx().tmp(stem + ".festival.wav")
     # the text goes in on stdin, never into the Scheme, so no text can change what Festival runs
     subprocess.run(["text2wave", "-eval", str(FESTIVAL_SETUP),
-                    "-eval", f"(tiara_voice_rate {VOICE_RATE:.3f})", "-o", str(raw)],
+                    "-eval", f"(tiara_voice_rate {rate:.3f})", "-o", str(raw)],
                    input=text.encode("utf-8"), check=True, capture_output=True)
     shaped = ctx().tmp(stem + ".shaped.wav")
     # headroom first (Festival speaks close to full scale), then the slower, lower delivery and
@@ -886,8 +887,10 @@ def speak(text: str, stem: str) -> Path:
     start = max(0.0, start - VOICE_LEAD)
     end = min(length, end + VOICE_TAIL)
     trimmed = ctx().tmp(stem + ".trimmed.wav")
+    # HTS ends an utterance with a very short pause, so a last "s" can run to the end of its
+    # output: the fade-out is long enough to end even that softly
     sox(shaped, "-D", trimmed, "trim", f"{start:.4f}", f"={end:.4f}",
-        "fade", "h", "0.005", "-0", "0.03")
+        "fade", "h", "0.005", "-0", "0.05")
     rms, peak = _levels(trimmed)
     gain = min(VOICE_RMS_DB - rms, VOICE_PEAK_DB - peak)
     out = ctx().tmp(stem + ".voice.wav")
@@ -895,13 +898,23 @@ def speak(text: str, stem: str) -> Path:
     return out
 
 
-def voice(text: str, name: str, heard: str | None = None) -> Path:
+def voice(text: str, name: str, heard: str | None = None,
+          max_seconds: float | None = None) -> Path:
     """Speaks `text` into assets/sounds/<name> with the game's one voice (see `speak`) and
     lists it in assets/voices/<group>.tsv, from which the recogniser test knows what each
     file must say. `heard`: the words the recogniser must hear when they differ from the text
-    (a spelling the recogniser's dictionary knows); by default the text's words, lower-case."""
-    wav = speak(text, Path(name).stem)
-    out = mp3(wav, name, trim_start=False, normalize_db=None)
+    (a spelling the recogniser's dictionary knows); by default the text's words, lower-case.
+    `max_seconds`: the longest the file may last (a cue that cuts it): the voice then speaks
+    just fast enough, from the synthesiser itself, so no word loses its end."""
+    rate = VOICE_RATE
+    for _ in range(4):
+        out = mp3(speak(text, Path(name).stem, rate), name, trim_start=False, normalize_db=None)
+        length = _seconds(out)
+        if max_seconds is None or length <= max_seconds:
+            break
+        rate *= length / max_seconds * 1.02
+    else:
+        raise ValueError(f"{name}: \"{text}\" does not fit in {max_seconds} s")
     c = ctx()
     heard = heard if heard is not None else heard_words(text)
     c.voices[name] = (c.group, text, heard, RECOGNISER_ALIKE.get(heard, ""))
@@ -938,6 +951,11 @@ def recogniser_carrier() -> Path:
                       .encode("utf-8"))
     _record(listing)
     return out
+
+
+def _seconds(path: Path) -> float:
+    return float(subprocess.run(["soxi", "-D", str(path)], check=True, capture_output=True,
+                                text=True).stdout.strip())
 
 
 def heard_words(text: str) -> str:

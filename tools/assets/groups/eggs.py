@@ -3,8 +3,6 @@ toys with their spoken names, the cheers and "it's", and the crack "Eggcrek.mp3"
 castle's delete cue)."""
 
 import math
-import subprocess
-from pathlib import Path
 
 import cairo
 from PIL import Image
@@ -280,22 +278,10 @@ def toy(n):
     S.save_png(canvas, f"toy{n}.png")
 
 
-def seconds(path):
-    out = subprocess.run(["soxi", "-D", str(path)], check=True, stdout=subprocess.PIPE, text=True)
-    return float(out.stdout.strip())
-
-
 def fitted_voice(text, name, limit):
-    """S.voice, then sped up (pitch kept) when the recording runs past `limit` seconds: the
-    game cuts every word at the end of its cue, and a cut word is no word."""
-    path = S.voice(text, name)
-    length = seconds(path)
-    if length <= limit:
-        return path
-    wav = S.ctx().tmp(Path(name).stem + ".fit.wav")
-    # aim a little short: the encoder adds about 0.05 s
-    S.sox(path, "-D", wav, "tempo", "-s", f"{length / (limit - 0.07):.4f}")
-    return S.mp3(wav, name, trim_start=False, normalize_db=None)
+    """S.voice, spoken just fast enough to last at most `limit` seconds: the game cuts every
+    word at the end of its cue, and a cut word is no word."""
+    return S.voice(text, name, max_seconds=limit)
 
 
 def voices():
