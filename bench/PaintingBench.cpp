@@ -109,20 +109,26 @@ void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
     // the common art (backdrop, phone, overlay) is decoded once already, as after the menu
     runColourBook();
     PaintingWorld::drawFrame(*w.renderer());
+    double createMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TextureCache::instance().removeTextureForKey("page1stroke.png");
         TextureCache::instance().removeTextureForKey("page1bg.png");
         TextureCache::instance().removeTextureForKey("page1whitepart.png");
         state.ResumeTiming();
-        d.replaceScene(createActivityScene(4).get());
+        const auto start = std::chrono::steady_clock::now();
+        auto scene = createActivityScene(4);
+        createMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        d.replaceScene(scene.get());
         d.step();
         PaintingWorld::drawFrame(*w.renderer());
         state.PauseTiming();
         benchmark::DoNotOptimize(w.renderer()->readFrame().rgba.data());
         state.ResumeTiming();
     }
-    state.SetLabel("createScene + one step + one frame; budget one frame (16.7 ms)");
+    // the scene's own part (building it, page 1 decoded) apart from the first frame's drawing
+    state.counters["create_ms"] = createMs / double(state.iterations());
+    state.SetLabel("createScene + one step (draws the first frame); budget one frame (16.7 ms)");
 }
 BENCHMARK(BM_ColouringSwitchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

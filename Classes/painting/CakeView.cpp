@@ -5,6 +5,7 @@
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
 #include "painting/BrushPath.h"
+#include "painting/BrushStamps.h"
 #include "painting/HitDetectHelper.h"
 
 using namespace engine;
@@ -91,6 +92,8 @@ bool CakeView::init() {
 
     eraser_ = Sprite::create("Brush_Size_1.png");
     eraser_->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+    // many overlapping stamps a move: nearest sampling is cheaper and looks the same
+    if (eraser_->getTexture()) eraser_->getTexture()->setNearestFiltering(true);
     biteShape_ = Sprite::create("eat_shape.png");
     biteShape_->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
     rendererCanErase("CakeView");
@@ -237,11 +240,10 @@ void CakeView::moveCream(Vec2 p, Vec2 previous) {
 }
 
 void CakeView::eraseAlongPath(Vec2 current, Vec2 previous, Vec2 reach) {
+    auto stamps = BrushPath::inclusivePoints(current, previous);
+    for (Vec2& at : stamps) at += reach;
     snapshot_->begin();
-    for (Vec2 at : BrushPath::inclusivePoints(current, previous)) {
-        eraser_->setPosition(at + reach);
-        snapshot_->drawNode(eraser_.get());
-    }
+    drawBrushStamps(*eraser_, stamps);
     snapshot_->end();
     Director::instance().getRenderer().flush();
 }

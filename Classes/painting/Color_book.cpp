@@ -1,6 +1,10 @@
 #include "painting/Color_book.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/CommonBackdrop.h"
+#include "painting/BrushStamps.h"
 
 using namespace engine;
 
@@ -78,6 +82,9 @@ bool Color_book::init() {
     canvas_ = canvas.get();
 
     paintBrush_ = Sprite::create("Color_Brush_Size_1.png");
+    // hundreds of overlapping stamps a move: nearest sampling halves the software rasteriser's
+    // work, and half a pixel of offset does not show on a round brush with a soft rim
+    if (paintBrush_->getTexture()) paintBrush_->getTexture()->setNearestFiltering(true);
     eraseBrush_ = Sprite::create("Color_Brush_Size_1.png");
     eraseBrush_->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
     rendererCanErase("Color_book");
@@ -254,29 +261,20 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void Color_book::stamp(Vec2 at) {
-    if (tool_ == Tool::Erase) {
-        eraseBrush_->setPosition(at);
-        canvas_->drawNode(eraseBrush_.get());
-        if (!insideArea(at)) return;
-        canvas_->drawNode(eraseBrush_.get());
-        painted_ = true;
-        return;
-    }
-    if (!insideArea(at)) return;
-    paintBrush_->setPosition(at);
-    canvas_->drawNode(paintBrush_.get());
-    painted_ = true;
-}
-
 void Color_book::onTouchMoved(Touch* touch, Event*) {
     const Vec2 p = recordTouch(touch);
     const auto stamps = path_.interiorPoints(p);
     if (stamps.empty()) return;
-    paintBrush_->setColor(kColours[std::size_t(colour_ - 1)]);
-    eraseBrush_->setColor(kColours[std::size_t(colour_ - 1)]);
+    std::vector<Vec2> inside;
+    inside.reserve(stamps.size());
+    std::copy_if(stamps.begin(), stamps.end(), std::back_inserter(inside), insideArea);
+    if (!inside.empty()) painted_ = true;
+    Sprite* brush = tool_ == Tool::Erase ? eraseBrush_.get() : paintBrush_.get();
+    brush->setColor(kColours[std::size_t(colour_ - 1)]);
     canvas_->begin();
-    for (Vec2 at : stamps) stamp(at);
+    // the eraser works wherever it lies, and once more inside the area, as paint does
+    if (tool_ == Tool::Erase) drawBrushStamps(*brush, stamps);
+    drawBrushStamps(*brush, inside);
     canvas_->end();
     // the paint shows while the finger moves
     Director::instance().getRenderer().flush();

@@ -85,7 +85,6 @@ private:
     void setTool(Tool t);
     void markCurrentPencil();
     void pulse(engine::Node* button, float scale) const;
-    void stamp(engine::Vec2 at);
     void takeSnapshot();
 
     engine::Sprite* backdrop_ = nullptr;

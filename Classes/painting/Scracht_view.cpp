@@ -1,6 +1,7 @@
 #include "painting/Scracht_view.h"
 
 #include "common/CommonBackdrop.h"
+#include "painting/BrushStamps.h"
 
 using namespace engine;
 
@@ -66,6 +67,8 @@ bool Scracht_view::init() {
     for (int w = 1; w <= 3; ++w) {
         auto brush = Sprite::create("Brush_Size_" + std::to_string(w) + ".png");
         brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+        // many overlapping stamps a move: nearest sampling is cheaper and looks the same
+        if (brush->getTexture()) brush->getTexture()->setNearestFiltering(true);
         brushes_[std::size_t(w - 1)] = brush;
     }
     rendererCanErase("Scracht_view");
@@ -142,10 +145,7 @@ void Scracht_view::onTouchMoved(Touch* touch, Event*) {
     Sprite* brush = brushes_[std::size_t(width_ - 1)].get();
     const Vec2 q = container_->convertToNodeSpace(touch->getLocation());
     cover_->begin();
-    for (Vec2 at : stamps) {
-        brush->setPosition(container_->convertToNodeSpace(convertToWorldSpace(at)));
-        cover_->drawNode(brush);
-    }
+    drawBrushStamps(*brush, stamps);
     cover_->end();
     Director::instance().getRenderer().flush();
     // the scratching sound starts once a stroke scratches over the picture
