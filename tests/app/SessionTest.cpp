@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "FakeFileSystem.h"
 #include "Host.h"
 #include "Session.h"
 #include "engine/Engine.h"
@@ -158,6 +159,40 @@ TEST_F(SessionTest, RecordedSessionReplaysToTheSameTree) {
     EXPECT_EQ(section(live, "\"tree\": "), section(again, "\"tree\": "));
     // the replay's sparkles (tagged 2) are where the live run left them
     EXPECT_NE(section(live, "\"tree\": ").find("\"tag\": 2"), std::string::npos);
+}
+
+TEST_F(SessionTest, AWriteThatFailsEndsTheRunWithAFailure) {
+    // the disk fills up after the run has started: the out folder and the recording's path were fine
+    struct Case {
+        const char* name;
+        const char* script;
+        bool record;
+        const char* says;  // nullptr: the run succeeds
+    };
+    const Case cases[] = {
+        {"a shot", "wait 0.1\nshot full\nwait 0.1\n", false, "cannot write the shot "},
+        {"a dump", "wait 0.1\ndump full\nwait 0.1\n", false, "cannot write the dump "},
+        {"the recording", "wait 0.1\n", true, "cannot write the recording "},
+        // the game's own saves fail as well, but the run has nothing of its own to write
+        {"nothing of the run's", "wait 0.1\n", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto script = write("play.txt", c.script);
+        std::vector<std::string> extra = {"--seed", "1"};
+        if (c.record) extra.insert(extra.end(), {"--record", (root_ / "rec.txt").string()});
+        ::testing::internal::CaptureStderr();
+        int status;
+        {
+            ScopedFakeFileSystem disk;
+            disk->spaceLeft = 0;
+            status = runScript(script, extra);
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.says ? 1 : 0) << err;
+        if (c.says) EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        else EXPECT_EQ(err.find("cannot write"), std::string::npos) << err;
+    }
 }
 
 // The demo, and on its second step a share of a large picture, as the game's share button asks.

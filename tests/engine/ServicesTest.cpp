@@ -165,6 +165,37 @@ TEST_F(ServicesTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
     EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 1);
 }
 
+TEST_F(ServicesTest, SettingsThatCannotBeSavedKeepTheOldFileAndAreSavedOnceTheyCan) {
+    const std::string path = writableDir() + "settings.json";
+    {
+        KeyValueStore old(path);
+        old.setInteger("DressNo", 1);
+        old.setInteger("StickNo", 7);
+        ASSERT_TRUE(old.flush());
+    }
+    KeyValueStore store(path);
+    store.setInteger("DressNo", 2);
+    {
+        // the disk fills up a few bytes into the new file
+        ScopedFakeFileSystem disk;
+        disk->spaceLeft = 5;
+        const std::size_t before = logLines().size();
+        EXPECT_FALSE(store.flush());
+        ASSERT_EQ(logLines().size(), before + 1);
+        EXPECT_NE(logLines().back().find("cannot save " + path), std::string::npos) << logLines().back();
+    }
+    // the next start reads the old file whole; the running game keeps the new choice
+    KeyValueStore nextStart(path);
+    EXPECT_FALSE(nextStart.keepsFileAsFound());
+    EXPECT_EQ(nextStart.getInteger("DressNo"), 1);
+    EXPECT_EQ(nextStart.getInteger("StickNo"), 7);
+    EXPECT_EQ(store.getInteger("DressNo"), 2);
+    // with room again, the next save writes it
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 2);
+    EXPECT_EQ(KeyValueStore(path).getInteger("StickNo"), 7);
+}
+
 TEST_F(ServicesTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
     const std::string path = writableDir() + "settings.json";
     {

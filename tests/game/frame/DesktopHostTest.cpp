@@ -249,7 +249,9 @@ TEST_F(DesktopHostTest, PicturesAreCopiedUnderNewNamesAndNeverOverwritten) {
     host_->ShowShareDailog();
     host_->finishPendingCopies();
     EXPECT_NE(host_->notice().find("could not be saved"), std::string::npos);
-    EXPECT_FALSE(logLines().empty());
+    EXPECT_NE(logLines().back().find("the picture could not be saved: no picture at " + writableDir() + "Image_Save.png"),
+              std::string::npos)
+        << logLines().back();
 }
 
 TEST_F(DesktopHostTest, ACopyOntoAFullDiskLeavesNothingAndSaysSo) {
