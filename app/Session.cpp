@@ -206,6 +206,8 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     desktop->setKiosk(options.kiosk);
     // a headless run copies pictures at once, so a shot after a share shows the same every run
     desktop->setCopiesInline(options.headless);
+    // a headless run's shared pictures and photos stay with its shots, out of the user's Pictures
+    if (options.headless) desktop->setPicturesFolder((fs::path(options.outDir) / "Pictures").string());
     if (seeded) desktop->seedGate(seed);
 
     if (!app->applicationDidFinishLaunching()) {

@@ -87,6 +87,7 @@ struct DesktopHost::Impl {
     Dialog dialog = Dialog::None;
     bool kiosk = false;
     bool copyInline = false;
+    std::string picturesFolder;  // empty: the user's Pictures folder
 
     // the exit dialog: three numbers in random places; the one the dialog names in words must be
     // held while its ring fills
@@ -187,7 +188,7 @@ struct DesktopHost::Impl {
 
     void startCopy() {
         const std::string source = FileUtils::instance().writablePath() + kScreenshot;
-        const std::string folder = DesktopHost::picturesFolder();
+        const std::string folder = picturesFolder.empty() ? DesktopHost::picturesFolder() : picturesFolder;
         auto copy = [source, folder] {
             CopyResult r;
             if (folder.empty()) {
@@ -339,6 +340,8 @@ void DesktopHost::setKiosk(bool on) { impl_->kiosk = on; }
 bool DesktopHost::isKiosk() const { return impl_->kiosk; }
 void DesktopHost::seedGate(std::uint32_t seed) { impl_->gateRandom.seed(seed); }
 void DesktopHost::setCopiesInline(bool on) { impl_->copyInline = on; }
+
+void DesktopHost::setPicturesFolder(std::string folder) { impl_->picturesFolder = std::move(folder); }
 
 void DesktopHost::showFullAd() { log::info("host: showFullAd (the desktop shows no ads)"); }
 

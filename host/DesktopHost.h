@@ -54,6 +54,9 @@ public:
     /// Copies pictures on the calling thread at once, so the notice starts on the very step of
     /// the request (headless runs: every run the same).
     void setCopiesInline(bool on);
+    /// Copies pictures into `folder` instead of the user's Pictures folder ("" goes back to it):
+    /// scripted runs keep their pictures beside their shots.
+    void setPicturesFolder(std::string folder);
 
     void showFullAd() override;
     void showExitDialog() override;

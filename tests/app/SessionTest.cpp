@@ -216,7 +216,7 @@ private:
     tiara::DemoApplication demo_;
 };
 
-TEST_F(SessionTest, AShotAfterAShareShowsItsNoticeEveryRun) {
+TEST_F(SessionTest, AShotAfterAShareShowsItsNoticeEveryRunAndThePictureStaysWithTheShots) {
     const std::string pictures = (root_ / "pictures").string();
     ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
     auto script = write("share.txt", "wait 0.1\nshot shared\n");
@@ -230,6 +230,11 @@ TEST_F(SessionTest, AShotAfterAShareShowsItsNoticeEveryRun) {
         const auto strip = image.pixel(10, 1024 - 50);
         EXPECT_LT(strip.r + strip.g + strip.b, 240) << "run " << run << ": no notice in the shot";
     }
+    // the shared pictures stay with the run's shots; the user's Pictures folder is left alone
+    EXPECT_FALSE(std::filesystem::exists(pictures));
+    std::size_t kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "out" / "Pictures")) kept += entry.is_regular_file();
+    EXPECT_EQ(kept, 2u);
     ::unsetenv("XDG_PICTURES_DIR");
 }
 
