@@ -50,6 +50,18 @@ struct Voice {
     std::vector<std::int16_t> samples;  // mono at kRate
 };
 
+// Collects one message per fault; used as `Fault{faults} << "..." << ...;`.
+struct Fault {
+    std::vector<std::string>& out;
+    std::ostringstream text{};
+    ~Fault() { out.push_back(text.str()); }
+    template <class T>
+    Fault& operator<<(const T& v) {
+        text << v;
+        return *this;
+    }
+};
+
 std::string assetRoot() {
     const auto& roots = engine::FileUtils::instance().assetRoots();
     return roots.empty() ? std::string{} : roots.front();
@@ -71,7 +83,7 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 // Every list under <assets>/voices, in name order.
-std::vector<Voice> readVoiceLists(const std::string& root) {
+std::vector<Voice> readVoiceLists(const std::string& root, std::vector<std::string>& faults) {
     std::vector<fs::path> lists;
     std::error_code ec;
     for (const auto& f : fs::directory_iterator(root + "voices", ec))
@@ -85,7 +97,7 @@ std::vector<Voice> readVoiceLists(const std::string& root) {
             if (line.empty() || line.front() == '#') continue;
             const auto cols = split(line, '\t');
             if (cols.size() != 3 && cols.size() != 4) {
-                ADD_FAILURE() << p.filename().string() << ": not three or four columns: " << line;
+                Fault{faults} << p.filename().string() << ": not three or four columns: " << line;
                 continue;
             }
             Voice v{p.filename().string(), cols[0], cols[1], cols[2], {}, {}};
@@ -229,14 +241,14 @@ std::vector<std::vector<std::string>> phonesOf(const std::string& text, const Di
 }
 
 // The phrase every file is heard after (voices/_carrier.tsv: one line, file, text, words heard).
-Voice readCarrier(const std::string& root) {
+Voice readCarrier(const std::string& root, std::vector<std::string>& faults) {
     std::ifstream in(root + "voices/_carrier.tsv");
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.front() == '#') continue;
         const auto cols = split(line, '\t');
         if (cols.size() >= 3) return {"_carrier.tsv", cols[0], cols[1], cols[2], {}, {}};
     }
-    ADD_FAILURE() << "no carrier phrase in " << root << "voices/_carrier.tsv";
+    Fault{faults} << "no carrier phrase in " << root << "voices/_carrier.tsv";
     return {};
 }
 
@@ -314,65 +326,74 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-class VoiceRecognitionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+// Opens a silent audio device for decoding (mono, the game's rate) and closes it again.
+struct Decoder {
+    bool open = false;
+    Decoder() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::log::setEchoToStderr(false);
-        char tmpl[] = "/tmp/tiara-voices-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        work_ = tmpl;
+        if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
+        Mix_Init(MIX_INIT_MP3);
+        open = Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024) == 0;
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(work_, ec);
+    ~Decoder() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
     }
-    fs::path work_;
 };
 
-TEST_F(VoiceRecognitionTest, EverySpokenFileSaysItsOwnText) {
-    const std::string root = assetRoot();
-    std::vector<Voice> voices = readVoiceLists(root);
-    ASSERT_GT(voices.size(), 0u) << "no spoken files listed under " << root << "voices/";
+struct Verdict {
+    std::vector<std::string> faults;  // one line per bad file (or per broken list)
+    int listed = 0, recognised = 0;
+};
+
+// Checks and listens to every voice listed under `root` (an asset folder ending in "/"), with
+// `work` as scratch space.
+Verdict listenToEveryVoice(const std::string& root, const fs::path& work) {
+    Verdict verdict;
+    auto& faults = verdict.faults;
     const std::string recogniser = findOnPath("pocketsphinx_batch");
-    ASSERT_FALSE(recogniser.empty()) << "pocketsphinx_batch is not installed: run scripts/install-deps";
-    ASSERT_TRUE(fs::exists(std::string(kModelDir) + "/en-us/mdef"))
-        << "the recogniser's US English model is missing: run scripts/install-deps";
-
-    // decode and check the signal
-    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
-    ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-    const Voice carrierVoice = readCarrier(root);
-    std::string error;
-    const auto carrier = resample(decodeMono(root + "voices/" + carrierVoice.file, error));
-    ASSERT_FALSE(carrier.empty()) << "the carrier phrase voices/" << carrierVoice.file << " does not decode: " << error;
+    std::error_code ec;
+    fs::create_directories(work, ec);
+    std::vector<Voice> voices = readVoiceLists(root, faults);
+    verdict.listed = int(voices.size());
+    const Voice carrierVoice = readCarrier(root, faults);
     const std::string carrierWords = carrierVoice.heard;
+    std::vector<std::int16_t> carrier;
     std::vector<const Voice*> listening;
-    std::set<std::string> vocabulary;
-    for (auto& v : voices) {
-        const std::string name = v.list + ": " + v.file + " (\"" + v.text + "\")";
+    {
+        Decoder decoder;
+        if (!decoder.open) {
+            Fault{faults} << "no audio device to decode with: " << Mix_GetError();
+            return verdict;
+        }
         std::string error;
-        v.samples = decodeMono(root + "sounds/" + v.file, error);
-        if (v.samples.empty()) {
-            ADD_FAILURE() << name << " does not decode: " << error;
-            continue;
+        carrier = resample(decodeMono(root + "voices/" + carrierVoice.file, error));
+        if (carrier.empty()) {
+            Fault{faults} << "the carrier phrase voices/" << carrierVoice.file << " does not decode: " << error;
+            return verdict;
         }
-        if (const std::string fault = signalFault(shapeOf(v.samples)); !fault.empty()) {
-            ADD_FAILURE() << name << " " << fault;
-            continue;
+        for (auto& v : voices) {
+            const std::string name = v.list + ": " + v.file + " (\"" + v.text + "\")";
+            v.samples = decodeMono(root + "sounds/" + v.file, error);
+            if (v.samples.empty()) {
+                Fault{faults} << name << " does not decode: " << error;
+                continue;
+            }
+            if (const std::string fault = signalFault(shapeOf(v.samples)); !fault.empty()) {
+                Fault{faults} << name << " " << fault;
+                continue;
+            }
+            if (words(v.heard).empty()) {
+                Fault{faults} << name << " lists no words to hear";
+                continue;
+            }
+            listening.push_back(&v);
         }
-        if (words(v.heard).empty()) {
-            ADD_FAILURE() << name << " lists no words to hear";
-            continue;
-        }
-        listening.push_back(&v);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_Quit();
-    ASSERT_FALSE(listening.empty());
+    if (listening.empty()) return verdict;
 
+    std::set<std::string> vocabulary;
     // every word must be one the recogniser knows
     for (const auto& v : voices)
         for (const auto& w : words(v.heard)) vocabulary.insert(w);
@@ -380,7 +401,7 @@ TEST_F(VoiceRecognitionTest, EverySpokenFileSaysItsOwnText) {
     for (const auto& w : words(carrierWords)) vocabulary.insert(w);
     const auto dict = pronunciations(vocabulary);
     {
-        std::ofstream out(work_ / "words.dict");
+        std::ofstream out(work / "words.dict");
         for (const auto& [word, lines] : dict)
             for (const auto& l : lines) out << l << '\n';
     }
@@ -390,11 +411,11 @@ TEST_F(VoiceRecognitionTest, EverySpokenFileSaysItsOwnText) {
     };
     std::erase_if(listening, [&](const Voice* v) {
         if (known(v->heard)) return false;
-        ADD_FAILURE() << v->list << ": " << v->file << ": the recogniser's dictionary lacks a word of \"" << v->heard
+        Fault{faults} << v->list << ": " << v->file << ": the recogniser's dictionary lacks a word of \"" << v->heard
                       << "\"; give S.voice the words it knows as heard=";
         return true;
     });
-    ASSERT_FALSE(listening.empty());
+    if (listening.empty()) return verdict;
 
     // one grammar per file: every text of the game but those that sound like it
     std::set<std::string> textSet;
@@ -409,29 +430,32 @@ TEST_F(VoiceRecognitionTest, EverySpokenFileSaysItsOwnText) {
         for (const auto& t : allTexts)
             if (t == v->heard || (!soundAlike(t, v->heard, dict) && !v->alike.count(t))) alternatives.push_back(t);
         auto [it, fresh] = grammars.emplace(alternatives, "g" + std::to_string(grammars.size()));
-        if (fresh) std::ofstream(work_ / (it->second + ".fsg")) << fsgText(it->second, carrierWords, alternatives);
+        if (fresh) std::ofstream(work / (it->second + ".fsg")) << fsgText(it->second, carrierWords, alternatives);
         grammarOf[v->file] = it->second;
     }
-    std::ofstream ctl(work_ / "files.ctl"), grammarList(work_ / "grammars.ctl");
+    std::ofstream ctl(work / "files.ctl"), grammarList(work / "grammars.ctl");
     for (std::size_t i = 0; i < listening.size(); ++i) {
-        writeForRecogniser(work_ / ("u" + std::to_string(i) + ".raw"), carrier, resample(listening[i]->samples));
+        writeForRecogniser(work / ("u" + std::to_string(i) + ".raw"), carrier, resample(listening[i]->samples));
         ctl << "u" << i << '\n';
         grammarList << grammarOf[listening[i]->file] << '\n';
     }
     ctl.close();
     grammarList.close();
     const auto result = testsupport::runProcess(
-        {recogniser, "-hmm", std::string(kModelDir) + "/en-us", "-dict", (work_ / "words.dict").string(),
-         "-adcin", "yes", "-cepdir", work_.string(), "-cepext", ".raw", "-ctl", (work_ / "files.ctl").string(),
-         "-fsgctl", (work_ / "grammars.ctl").string(), "-fsgdir", work_.string(), "-fsgext", ".fsg",
+        {recogniser, "-hmm", std::string(kModelDir) + "/en-us", "-dict", (work / "words.dict").string(),
+         "-adcin", "yes", "-cepdir", work.string(), "-cepext", ".raw", "-ctl", (work / "files.ctl").string(),
+         "-fsgctl", (work / "grammars.ctl").string(), "-fsgdir", work.string(), "-fsgext", ".fsg",
          // the files are clean: spectral noise removal would only smear the room's hiss into them
-         "-remove_noise", "no", "-hyp", (work_ / "heard.txt").string(), "-logfn", (work_ / "log.txt").string()},
-        work_);
-    ASSERT_EQ(result.status, 0) << "the recogniser failed:\n" << readAll(work_ / "log.txt").substr(0, 4000);
+         "-remove_noise", "no", "-hyp", (work / "heard.txt").string(), "-logfn", (work / "log.txt").string()},
+        work);
+    if (result.status != 0) {
+        Fault{faults} << "the recogniser failed:\n" << readAll(work / "log.txt").substr(0, 4000);
+        return verdict;
+    }
 
     // "<words> (<id> <score>)" per file; the carrier's words come first
     std::vector<std::string> heard(listening.size());
-    std::istringstream lines(readAll(work_ / "heard.txt"));
+    std::istringstream lines(readAll(work / "heard.txt"));
     for (std::string line; std::getline(lines, line);) {
         const auto open = line.rfind('(');
         if (open == std::string::npos) continue;
@@ -448,18 +472,116 @@ TEST_F(VoiceRecognitionTest, EverySpokenFileSaysItsOwnText) {
         for (const auto& w : said) text += (text.empty() ? "" : " ") + w;
         if (i < heard.size()) heard[i] = text;
     }
-    int right = 0;
     for (std::size_t i = 0; i < listening.size(); ++i) {
         const Voice* v = listening[i];
         const std::string& said = heard[i];
         if (said == v->heard) {
-            ++right;
+            ++verdict.recognised;
             continue;
         }
-        ADD_FAILURE() << v->list << ": " << v->file << " should say \"" << v->heard << "\" but the recogniser heard "
+        Fault{faults} << v->list << ": " << v->file << " should say \"" << v->heard << "\" but the recogniser heard "
                       << (said.empty() ? std::string("nothing it could match") : "\"" + said + "\"");
     }
-    std::cout << "[ voices ] " << right << " of " << voices.size() << " spoken files recognised as their own text\n";
+    return verdict;
+}
+
+class VoiceRecognitionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::setEchoToStderr(false);
+        ASSERT_FALSE(findOnPath("pocketsphinx_batch").empty())
+            << "pocketsphinx_batch is not installed: run scripts/install-deps";
+        ASSERT_TRUE(fs::exists(std::string(kModelDir) + "/en-us/mdef"))
+            << "the recogniser's US English model is missing: run scripts/install-deps";
+        char tmpl[] = "/tmp/tiara-voices-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        work_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(work_, ec);
+    }
+    fs::path work_;
+};
+
+TEST_F(VoiceRecognitionTest, EverySpokenFileSaysItsOwnText) {
+    const std::string root = assetRoot();
+    const Verdict v = listenToEveryVoice(root, work_);
+    EXPECT_GT(v.listed, 0) << "no spoken files listed under " << root << "voices/";
+    for (const auto& f : v.faults) ADD_FAILURE() << f;
+    std::cout << "[ voices ] " << v.recognised << " of " << v.listed << " spoken files recognised as their own text\n";
+}
+
+void writeWav(const fs::path& path, const std::vector<std::int16_t>& samples) {
+    auto u32 = [](std::ofstream& f, std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& f, std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream f(path, std::ios::binary);
+    const auto bytes = std::uint32_t(samples.size() * 2);
+    f.write("RIFF", 4);
+    u32(f, 36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(f, 16);
+    u16(f, 1);
+    u16(f, 1);
+    u32(f, kRate);
+    u32(f, kRate * 2);
+    u16(f, 2);
+    u16(f, 16);
+    f.write("data", 4);
+    u32(f, bytes);
+    f.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
+}
+
+// A small asset folder made from shipped voices, each doctored in one way (the decoder reads the
+// WAVs written under the .mp3 names by their content): each must be named with its fault, and
+// the untouched one must pass.
+TEST_F(VoiceRecognitionTest, NamesEachFileThatIsSilentClippedCutOrSaysAnotherWord) {
+    const std::string shipped = assetRoot();
+    std::vector<std::string> ignored;
+    std::map<std::string, Voice> byFile;
+    for (auto& v : readVoiceLists(shipped, ignored)) byFile[v.file] = v;
+    const std::vector<std::string> picked = {"Sound1.mp3", "Sound2.mp3", "Number_1.mp3", "Number_3.mp3",
+                                             "Sound5.mp3", "Sound26.mp3"};
+    for (const auto& f : picked) ASSERT_TRUE(byFile.count(f)) << f << " is no longer a listed voice";
+
+    const fs::path root = work_ / "assets";
+    fs::create_directories(root / "voices");
+    fs::create_directories(root / "sounds");
+    fs::copy(shipped + "voices/_carrier.tsv", root / "voices");
+    const Voice carrier = readCarrier(shipped, ignored);
+    fs::copy(shipped + "voices/" + carrier.file, root / "voices");
+    {
+        std::ofstream list(root / "voices" / "doctored.tsv");
+        for (const auto& f : picked) list << f << '\t' << byFile[f].text << '\t' << byFile[f].heard << '\n';
+    }
+    std::map<std::string, std::vector<std::int16_t>> pcm;
+    {
+        Decoder decoder;
+        ASSERT_TRUE(decoder.open) << Mix_GetError();
+        std::string error;
+        for (const auto& f : picked) pcm[f] = decodeMono(shipped + "sounds/" + f, error);
+    }
+    writeWav(root / "sounds" / "Sound1.mp3", pcm["Sound2.mp3"]);  // the two words swapped
+    writeWav(root / "sounds" / "Sound2.mp3", pcm["Sound1.mp3"]);
+    writeWav(root / "sounds" / "Number_1.mp3", pcm["Number_1.mp3"]);  // as shipped
+    writeWav(root / "sounds" / "Number_3.mp3", std::vector<std::int16_t>(kRate / 2, 0));
+    auto loud = pcm["Sound5.mp3"];
+    for (auto& s : loud) s = std::int16_t(std::clamp(int(s) * 4, -32767, 32767));
+    writeWav(root / "sounds" / "Sound5.mp3", loud);
+    auto cut = pcm["Sound26.mp3"];
+    cut.resize(cut.size() * 55 / 100);
+    writeWav(root / "sounds" / "Sound26.mp3", cut);
+
+    const Verdict v = listenToEveryVoice(root.string() + "/", work_ / "scratch");
+    std::string all;
+    for (const auto& f : v.faults) all += f + "\n";
+    EXPECT_EQ(v.faults.size(), 5u) << all;
+    EXPECT_EQ(v.recognised, 1) << all;
+    for (const std::string expected : {"Sound1.mp3 should say \"apple\"", "Sound2.mp3 should say \"bat\"",
+                                       "Number_3.mp3 (\"Three\") is silent", "Sound5.mp3 (\"Elephant\") is clipped",
+                                       "Sound26.mp3 (\"Zebra\") ends in the middle of a sound"})
+        EXPECT_NE(all.find(expected), std::string::npos) << "missing \"" << expected << "\" in:\n" << all;
+    EXPECT_EQ(all.find("Number_1.mp3"), std::string::npos) << all;
 }
 
 }  // namespace
