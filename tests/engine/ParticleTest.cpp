@@ -270,3 +270,18 @@ TEST_F(ParticleTest, EmbeddedDataThatWillNotDecodeIsTriedOnce) {
         EXPECT_EQ(lines[i].find("cannot decode"), std::string::npos) << "decoded again: " << lines[i];
     }
 }
+
+TEST_F(ParticleTest, ASetTotalCountCapsTheLiveParticles) {
+    auto entries = burst();
+    entries[0].second = "100";
+    write("many.plist", plist(entries));
+    auto ps = running("many.plist");
+    ps->setTotalParticles(4);
+    EXPECT_EQ(ps->getTotalParticles(), 4);
+    advance(0.45);
+    EXPECT_GT(ps->getParticleCount(), 0);
+    EXPECT_LE(ps->getParticleCount(), 4);
+    ps->setTotalParticles(-3);
+    EXPECT_EQ(ps->getTotalParticles(), 0);
+    EXPECT_EQ(ps->getParticleCount(), 0);
+}

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+
+#include <thread>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +107,16 @@ TEST_F(SdlAudioTest, StoppingAnOldIdNeverStopsANewerSoundOnTheSameChannel) {
     EXPECT_TRUE(audio.isEffectPlaying(second));
     audio.stopEffect(second);
     EXPECT_FALSE(audio.isEffectPlaying(second));
+}
+
+TEST_F(SdlAudioTest, AFadedStopEndsTheEffectWithinItsFade) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+    auto id = audio.playEffect("tone.wav", true);
+    audio.stopEffectWithFade(id, 15);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the dummy device plays in real time
+    EXPECT_FALSE(audio.isEffectPlaying(id));
+    audio.stopEffectWithFade(id, 15);  // an id that is over is ignored
 }
 
 TEST_F(SdlAudioTest, PauseAndResumeAllKeepEffectsAlive) {

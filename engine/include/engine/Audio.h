@@ -24,6 +24,8 @@ public:
     virtual std::uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                                      float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stopEffect(std::uint32_t id) = 0;
+    /// Stops the effect of that id with a short fade-out (no click); at once by default.
+    virtual void stopEffectWithFade(std::uint32_t id, int /*fadeMs*/) { stopEffect(id); }
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
@@ -57,7 +59,9 @@ public:
     [[nodiscard]] bool isBackgroundMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
     std::uint32_t playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(std::uint32_t id) override;
+    void stopEffectWithFade(std::uint32_t id, int fadeMs) override;
     void stopAllEffects() override;
+    void preloadEffect(const std::string& file) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;

@@ -49,6 +49,8 @@ public:
 
     [[nodiscard]] const ParticleDescription& description() const { return desc_; }
     [[nodiscard]] int getTotalParticles() const { return desc_.maxParticles; }
+    /// Caps the particles alive at once (and so the emission rate), 0..kMaxParticles.
+    void setTotalParticles(int n);
     [[nodiscard]] float getDuration() const { return desc_.duration; }
     [[nodiscard]] int getParticleCount() const { return int(particles_.size()); }
     [[nodiscard]] bool isActive() const { return active_; }

@@ -15,6 +15,9 @@ class SdlAudio final : public AudioService {
 public:
     /// Opens the audio device (SDL_AUDIODRIVER=dummy gives a silent one for headless runs).
     SdlAudio();
+    /// Frames the mixer fills at a time: 512 at 44.1 kHz is 11.6 ms, so a tap's sound starts
+    /// within a step, a chunk and the device's queue (well under 50 ms).
+    static constexpr int kChunkFrames = 512;
     /// Stops everything, frees the cached sounds and closes the device.
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -35,6 +38,8 @@ public:
                              float pan = 0.0f, float gain = 1.0f) override;
     /// Stops the effect of that id if it still plays; an older id never stops a newer sound.
     void stopEffect(std::uint32_t id) override;
+    /// Fades the effect of that id out over `fadeMs` (at most 1 s) instead of cutting it.
+    void stopEffectWithFade(std::uint32_t id, int fadeMs) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;

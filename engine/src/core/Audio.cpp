@@ -76,6 +76,16 @@ void RecordingAudio::stopEffect(std::uint32_t id) {
     record("stopEffect", {}, id);
 }
 
+void RecordingAudio::stopEffectWithFade(std::uint32_t id, int fadeMs) {
+    if (inner_) inner_->stopEffectWithFade(id, fadeMs);
+    record("stopEffectWithFade", {}, id);
+}
+
+void RecordingAudio::preloadEffect(const std::string& file) {
+    // loading ahead changes nothing the game hears: forwarded, not recorded
+    if (inner_) inner_->preloadEffect(file);
+}
+
 void RecordingAudio::stopAllEffects() {
     if (inner_) inner_->stopAllEffects();
     record("stopAllEffects");

@@ -236,6 +236,11 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
+void ParticleSystem::setTotalParticles(int n) {
+    desc_.maxParticles = std::clamp(n, 0, ParticleDescription::kMaxParticles);
+    if (int(particles_.size()) > desc_.maxParticles) particles_.resize(std::size_t(desc_.maxParticles));
+}
+
 void ParticleSystem::stopSystem() {
     active_ = false;
     elapsed_ = desc_.duration;

@@ -105,7 +105,7 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     }
     m.sdlAudioInit = true;
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
         log::warn(std::string("audio: no sound device, playing silently (") + Mix_GetError() + ")");
         return;
     }
@@ -232,6 +232,13 @@ std::uint32_t SdlAudio::playEffect(const std::string& file, bool loop, float /*p
 void SdlAudio::stopEffect(std::uint32_t id) {
     int ch = impl_->channelOf(id);
     if (ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlAudio::stopEffectWithFade(std::uint32_t id, int fadeMs) {
+    int ch = impl_->channelOf(id);
+    if (ch < 0) return;
+    // the channel stays taken while it fades; an older id never reaches a newer sound
+    Mix_FadeOutChannel(ch, std::clamp(fadeMs, 1, 1000));
 }
 
 void SdlAudio::stopAllEffects() {
