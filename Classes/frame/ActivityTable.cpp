@@ -15,6 +15,7 @@
 #include "learning/Math_View.h"
 #include "learning/NumberToWord.h"
 #include "learning/Number_View.h"
+#include "music/Instrument.h"
 #include "music/Rhyme.h"
 #include "pretend/BabyPhone.h"
 #include "pretend/DressUp.h"
@@ -46,6 +47,7 @@ SceneFactory factoryFor(int number) {
         case 8: return &Message_View::createScene;
         case 9: return &Puzzle::createScene;
         case 10: return &Scracht_view::createScene;
+        case 12: return &Instrument::createScene;
         case 13: return &CastleMakingView::createScene;
         case 14: return &CakeView::createScene;
         case 15: return &PrincessRun::createScene;
