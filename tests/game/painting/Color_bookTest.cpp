@@ -163,22 +163,19 @@ TEST_F(Color_bookTest, TheUndoStackKeepsTwentyStatesAndStopsAtTheOldest) {
     Image afterThird;
     for (int i = 0; i < 22; ++i) {
         const float y = 380 + 20.0f * float(i);
-        drag({200, y}, {560, y}, 0.1);
+        drag({200, y}, {560, y}, 1.0 / 60);  // one long move: the fewest frames
         if (i == 2) afterThird = canvas(book);
     }
     EXPECT_EQ(book->history().size(), Color_book::kUndoLimit);
     EXPECT_TRUE(book->history().droppedAny());
     EXPECT_LE(book->history().pixelBytes(), std::size_t(25) << 20) << "a full stack stays within 25 MiB";
 
-    for (std::size_t i = 0; i + 1 < Color_book::kUndoLimit; ++i) {
-        advance(0.5);
-        tapNode(book->undoButton());
-    }
+    // undo has no lock: one tap after another
+    for (std::size_t i = 0; i + 1 < Color_book::kUndoLimit; ++i) tapNode(book->undoButton());
     EXPECT_EQ(book->history().size(), 1u);
     EXPECT_EQ(differingBytes(canvas(book), afterThird), 0) << "the oldest kept state is after the third stroke";
     EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoSpent);
     // the strokes it can no longer bring back are not wiped either
-    advance(0.5);
     tapNode(book->undoButton());
     EXPECT_EQ(differingBytes(canvas(book), afterThird), 0);
     EXPECT_EQ(book->history().size(), 1u);

@@ -31,7 +31,7 @@ WINDOW_Y = (FRAME_CENTER[1] + FRAME_H / 2) - (PAPER_CENTER[1] + PAPER_H / 2)    
 
 # one friendly subject per page; page 1 is open enough that most of a stroke shows paint
 PAGES = ["butterfly", "teddy-bear", "castle", "unicorn", "cherry-blossom", "house", "snail",
-         "owl", "tropical-fish", "turtle"]
+         "owl", "crown", "rabbit-face"]
 FRAME_COLOURS = [S.PINK, S.LILAC, S.SKY, S.MINT, S.YELLOW, S.PINK, S.LILAC, S.SKY, S.MINT,
                  S.ORANGE]
 OUTLINE = S.PLUM_DARK
