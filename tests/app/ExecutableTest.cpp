@@ -119,3 +119,21 @@ TEST_F(TiaraExecutable, AScriptTapsAnEntryAtTheCentreOfItsDumpedBox) {
 }
 
 }  // namespace
+
+TEST_F(TiaraExecutable, AShotInAWindowOfAnotherSizeIsTheDesignSizeWithTheHeadlessPixels) {
+    // the window (offscreen, not 768 x 1024) is drawn at its own pixel size; a shot is still
+    // rendered at the design size, pixel for pixel as a headless run renders it
+    const fs::path s = script("wait 0.5\nshot main\ntap 302 343\nwait 0.3\nshot next\n");
+    ASSERT_EQ(run(headless(s)).status, 0);
+    fs::rename(root_ / "out", root_ / "headless");
+    auto windowed = run({"--seed", "5", "--mute", "--script", s.string(), "--out", (root_ / "out").string(),
+                         "--data-dir", (root_ / "data2").string()});
+    ASSERT_EQ(windowed.status, 0) << windowed.err;
+    for (const char* name : {"main.png", "next.png"}) {
+        const auto a = engine::Image::load((root_ / "headless" / name).string());
+        const auto b = engine::Image::load((root_ / "out" / name).string());
+        EXPECT_EQ(b.width, 768) << name;
+        EXPECT_EQ(b.height, 1024) << name;
+        EXPECT_TRUE(a.rgba == b.rgba) << name << ": the window's shot differs from the headless one";
+    }
+}
