@@ -37,6 +37,7 @@ struct Game {
     SdlRenderer* renderer = nullptr;  // owned by the director
     std::unique_ptr<Application> app;
     fs::path dir;
+    long bareKiB = 0;
 };
 
 Game& game() {
@@ -112,6 +113,11 @@ bool startGame() {
     auto renderer = SdlRenderer::create(g.window);
     if (!renderer) return false;
     g.renderer = renderer.get();
+    // what a window and a drawn, presented empty frame cost before the game has anything
+    renderer->beginFrame();
+    renderer->endFrame();
+    renderer->present();
+    g.bareKiB = residentKiB();
     g.dir = fs::temp_directory_path() / ("tiara_frame_cost_" + std::to_string(::getpid()));
     fs::create_directories(g.dir);
     FileUtils::instance().setWritablePath(g.dir.string());
@@ -184,13 +190,19 @@ void stopGame() {
     fs::remove_all(g.dir, ec);
 }
 
-int runFrameCostChild() {
+int runFrameCostChild(bool mainScreenOnly) {
     if (!startGame()) return 1;
     constexpr int kFrames = 300;
     auto print = [](const char* name, const FrameCost& c) {
         std::printf("%s %.4f %.4f %d %s\n", name, c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond, c.what.c_str());
     };
     print("main", measureMainScreen(kFrames));
+    if (mainScreenOnly) {
+        std::fflush(stdout);
+        stopGame();
+        return 0;
+    }
+    std::printf("rss_bare %ld\n", game().bareKiB);
     std::printf("rss_start %ld\n", residentKiB());
     print("menu", measureMenu(kFrames));
     print("busiest", measureBusiestActivity(kFrames));

@@ -29,8 +29,8 @@ void stopGame();
 
 /// The child process behind the window figures: runs every measurement above and prints one
 /// line per figure ("main CPU_MS WALL_MS WHAT", "menu …", "busiest …", "rss_start KIB",
-/// "rss_all KIB"). Returns the exit status.
-int runFrameCostChild();
+/// "rss_all KIB"); only the first line when `mainScreenOnly`. Returns the exit status.
+int runFrameCostChild(bool mainScreenOnly);
 /// The child process behind the still-screen figure: `tiara` with these arguments (after
 /// argv[1]) whose main screen freezes (every node paused) a second after it appears.
 int runStillScreenChild(int argc, char** argv);

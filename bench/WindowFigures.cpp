@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -62,12 +64,22 @@ struct RunResult {
     bool ok = false;
     double cpuSec = 0;    // user + system of every thread of the child
     double wallSec = 0;
-    long maxRssKiB = 0;
+    long peakRssKiB = 0;  // the child's own peak (VmHWM), read while it runs
     std::string out;
 };
 
+// The peak resident memory of a running process (its own, since its exec).
+long peakRssOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 // Runs a program to its end with `extraEnv` added to ours, its stdout captured.
-RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+              double sampleRssAtSec = 0) {
     RunResult r;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -90,7 +102,7 @@ RunResult run(const std::vector<std::string>& args, const std::vector<std::strin
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, std::getenv("BENCH_CHILD_LOG") ? std::getenv("BENCH_CHILD_LOG") : "/dev/null", O_WRONLY | O_CREAT | O_APPEND, 0644);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
@@ -100,18 +112,26 @@ RunResult run(const std::vector<std::string>& args, const std::vector<std::strin
         ::close(pipeFds[0]);
         return r;
     }
+    // wait4's ru_maxrss would count the bench's own memory from before the exec: sample the
+    // child's peak shortly before it ends instead
+    std::thread sampler([&r, pid, sampleRssAtSec] {
+        if (sampleRssAtSec <= 0) return;
+        std::this_thread::sleep_for(std::chrono::duration<double>(sampleRssAtSec));
+        r.peakRssKiB = peakRssOf(pid);
+    });
     char buf[4096];
     ssize_t n;
     while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) r.out.append(buf, std::size_t(n));
     ::close(pipeFds[0]);
+    sampler.join();
     int status = 0;
     rusage u{};
     ::wait4(pid, &status, 0, &u);
     r.wallSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     r.cpuSec = s(u.ru_utime) + s(u.ru_stime);
-    r.maxRssKiB = u.ru_maxrss;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!r.ok) std::fprintf(stderr, "bench child %s: %s %d\n", args[0].c_str(), WIFEXITED(status) ? "exit" : "signal", WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
     return r;
 }
 
@@ -148,13 +168,17 @@ private:
             std::vector<char*> argv;
             for (auto& s : args) argv.push_back(s.data());
             argv.push_back(nullptr);
-            posix_spawn_file_actions_t fa;
-            posix_spawn_file_actions_init(&fa);
-            posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-            const int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&fa);
-            if (rc != 0) break;
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                // the display goes with the bench, however the bench ends
+                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const int devnull = ::open("/dev/null", O_WRONLY);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            if (pid_ < 0) break;
             for (int i = 0; i < 100 && !fs::exists(sock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
             if (fs::exists(sock)) {
                 display_ = d;
@@ -180,7 +204,7 @@ struct ChildFigures {
     bool ok = false;
     std::string error;
     std::map<std::string, tiara::bench::FrameCost> cost;
-    long rssStartKiB = 0, rssAllKiB = 0;
+    long rssStartKiB = 0, rssAllKiB = 0, rssBareKiB = 0;
 };
 
 const ChildFigures& childFigures(bool window) {
@@ -203,7 +227,9 @@ const ChildFigures& childFigures(bool window) {
         std::istringstream w(line);
         std::string key;
         w >> key;
-        if (key == "rss_start") {
+        if (key == "rss_bare") {
+            w >> f.rssBareKiB;
+        } else if (key == "rss_start") {
             w >> f.rssStartKiB;
         } else if (key == "rss_all") {
             w >> f.rssAllKiB;
@@ -247,6 +273,34 @@ BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_menu, false, "menu")->UseManual
 BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_busiest_activity, false, "busiest")
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// CPU per drawn frame of the main screen (offscreen driver) against Mesa's rasteriser threads:
+// what the engine's choice of LP_NUM_THREADS rests on. -1: as many as this process may run on.
+void BM_RasteriserThreads(benchmark::State& state) {
+    int threads = int(state.range(0));
+    if (threads < 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        threads = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    }
+    const RunResult r = run({selfExe(), "--frame-cost-child", "main"},
+                            {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=" + std::to_string(threads)});
+    std::istringstream w(r.out);
+    std::string key;
+    double cpuMs = 0, wallMs = 0;
+    w >> key >> cpuMs >> wallMs;
+    if (!r.ok || key != "main") {
+        state.SkipWithError("the frame-cost child failed");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(cpuMs / 1000);
+    char label[160];
+    std::snprintf(label, sizeof label, "LP_NUM_THREADS=%d: %.2f ms CPU (all threads) and %.2f ms wall per drawn frame",
+                  threads, cpuMs, wallMs);
+    state.SetLabel(label);
+}
+BENCHMARK(BM_RasteriserThreads)->Arg(0)->Arg(2)->Arg(4)->Arg(-1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
     const ChildFigures& f = childFigures(Xvfb::instance().up());
     if (!f.ok) {
@@ -256,11 +310,12 @@ void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
     }
     const double mb = double(afterEveryActivity ? f.rssAllKiB : f.rssStartKiB) * 1024 / 1e6;
     for (auto _ : state) {}
-    char label[160];
-    std::snprintf(label, sizeof label, "%.1f MB resident%s", mb,
+    char label[260];
+    std::snprintf(label, sizeof label, "%.1f MB resident%s; a bare window with its renderer: %.1f MB", mb,
                   afterEveryActivity ? " after visiting every built activity"
                                      : (mb <= 90 ? " on the start screen (budget <= 90 MB: met)"
-                                                 : " on the start screen (budget <= 90 MB: MISSED)"));
+                                                 : " on the start screen (budget <= 90 MB: MISSED)"),
+                  double(f.rssBareKiB) * 1024 / 1e6);
     state.SetLabel(label);
     state.counters["MB"] = mb;
 }
@@ -296,17 +351,18 @@ double cpuPerSecond(const std::vector<std::string>& program, double shortSec, do
         const fs::path s = script("wait" + std::to_string(int(sec * 10)) + ".txt", "wait " + std::to_string(sec) + "\n");
         std::vector<std::string> args = program;
         args.insert(args.end(), {"--script", s.string()});
-        return run(args, windowEnv());
+        return run(args, windowEnv(), sec - 0.3);
     };
-    double best = 1e9;
-    // the quieter of two tries: other work on the machine only ever adds
-    for (int i = 0; i < 2; ++i) {
+    // the mean of three tries (a still screen's few milliseconds are within the noise of one)
+    double sum = 0;
+    constexpr int kTries = 3;
+    for (int i = 0; i < kTries; ++i) {
         const RunResult a = once(shortSec), b = once(longSec);
         if (!a.ok || !b.ok) return -1;
-        if (maxRssKiB) *maxRssKiB = a.maxRssKiB;
-        best = std::min(best, (b.cpuSec - a.cpuSec) / (longSec - shortSec));
+        if (maxRssKiB) *maxRssKiB = a.peakRssKiB;
+        sum += (b.cpuSec - a.cpuSec) / (longSec - shortSec);
     }
-    return best;
+    return std::max(0.0, sum / kTries);
 }
 
 std::vector<std::string> tiaraArgs() {

@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include "RenderFixture.h"
 
 using namespace engine;
@@ -211,4 +213,34 @@ TEST_F(RenderTest, APictureThatDroppedItsCpuCopyDrawsThroughANewRenderer) {
     s->visit(*other, AffineTransform::identity(), 255);
     other->endFrame();
     EXPECT_TRUE(near(at(other->readFrame(), 32, 32), kRed));
+}
+
+TEST_F(RenderTest, InAWindowTheDesignAreaFillsItsCentredFrameAndNothingSpillsIntoTheBars) {
+    // a landscape window of 128 x 64 pixels shows the 64 x 64 design area at x 32..96
+    SDL_Window* win = SDL_CreateWindow("bars", 0, 0, 128, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(win, nullptr);
+    {
+        auto r = SdlRenderer::create(win, kW, kH);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->frameRectInPixels(), Rect(32, 0, 64, 64));
+        // a picture larger than the design area, over a left half of red and a right of white
+        auto s = Sprite::create(writeImage("wide.png", halves(192, 64, kRed, kWhite)));
+        s->setPosition(32, 32);
+        r->beginFrame();
+        s->visit(*r, AffineTransform::identity(), 255);
+        r->endFrame();
+        Image whole;
+        whole.width = 128;
+        whole.height = 64;
+        whole.rgba.resize(128 * 64 * 4);
+        ASSERT_EQ(SDL_RenderReadPixels(r->sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, whole.rgba.data(), 128 * 4), 0);
+        EXPECT_TRUE(near(whole.pixel(10, 32), kBlack)) << "the left bar";
+        EXPECT_TRUE(near(whole.pixel(120, 32), kBlack)) << "the right bar";
+        EXPECT_TRUE(near(whole.pixel(40, 32), kRed)) << "design x 8";
+        EXPECT_TRUE(near(whole.pixel(90, 32), kWhite)) << "design x 58";
+        const Image frame = r->readFrame();
+        EXPECT_EQ(frame.width, 64) << "the frame is read at its pixel size";
+        EXPECT_TRUE(near(frame.pixel(8, 32), kRed));
+    }
+    SDL_DestroyWindow(win);
 }
