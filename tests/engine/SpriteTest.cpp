@@ -124,12 +124,15 @@ TEST_F(SpriteTest, SavedPngKeepsStraightAlphaThroughATemporaryFile) {
 }
 
 TEST_F(SpriteTest, LabelSizeFollowsTextAndOutline) {
-    // a font name no other test uses: a missing font is reported once per process
-    auto l = Label::createWithTTF("Apple", "NoSuchFontForLabelSize.ttf", 40);
+    // a font name used nowhere else, not even by an earlier run of this test in the same process
+    // (--gtest_repeat): a missing font is reported once per process
+    static int run = 0;
+    const std::string font = "NoSuchFontForLabelSize" + std::to_string(++run) + ".ttf";
+    auto l = Label::createWithTTF("Apple", font, 40);
     const Size plain = l->getContentSize();
     EXPECT_GT(plain.width, 40);
     EXPECT_GT(plain.height, 30);
-    EXPECT_TRUE(logged("NoSuchFontForLabelSize.ttf"));
+    EXPECT_TRUE(logged(font));
 
     l->enableOutline(Color4B::BLACK, 3);
     EXPECT_NEAR(l->getContentSize().width, plain.width + 6, 1);
