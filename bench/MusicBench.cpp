@@ -64,17 +64,24 @@ void goTo(Instrument* v, int kind) {
     }
 }
 
+// The instruments past their opening lock, showing `kind` (nullptr: the figure is skipped).
+Instrument* openOn(benchmark::State& state, int kind) {
+    auto* v = startInstruments();
+    if (!v) {
+        state.SkipWithError("no instruments");
+        return nullptr;
+    }
+    steps(24);
+    goTo(v, kind);
+    return v;
+}
+
 // From the touch reaching the game to the mixer holding the sound (the drum's sound loaded).
 void BM_InstrumentTapToMixerCall(benchmark::State& state) {
     tiara::world();
     auto old = setAudio(std::make_unique<SdlAudio>());
-    auto* v = startInstruments();
-    if (!v) {
-        state.SkipWithError("no instruments");
-        return;
-    }
-    steps(24);
-    goTo(v, Instrument::kDrums);
+    auto* v = openOn(state, Instrument::kDrums);
+    if (!v) return;
     const Vec2 at = worldPos(v->drum(5));
     for (auto _ : state) {
         touch(0, at);
@@ -115,13 +122,8 @@ BENCHMARK(BM_InstrumentPreload)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)
 // are still ringing at once (each rings 1.8 s unless its element cut it).
 void BM_GuitarStrumVoices(benchmark::State& state) {
     tiara::world();
-    auto* v = startInstruments();
-    if (!v) {
-        state.SkipWithError("no instruments");
-        return;
-    }
-    steps(24);
-    goTo(v, Instrument::kGuitar);
+    auto* v = openOn(state, Instrument::kGuitar);
+    if (!v) return;
     auto* rec = recordingAudio();
     std::size_t most = 0;
     for (auto _ : state) {
@@ -157,13 +159,8 @@ BENCHMARK(BM_GuitarStrumVoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The piano's logic step while a slide keeps the notes and bursts at their caps.
 void BM_PianoStepWithNotesAndBursts(benchmark::State& state) {
     tiara::world();
-    auto* v = startInstruments();
-    if (!v) {
-        state.SkipWithError("no instruments");
-        return;
-    }
-    steps(24);
-    goTo(v, Instrument::kPiano);
+    auto* v = openOn(state, Instrument::kPiano);
+    if (!v) return;
     const float x = worldPos(v->pianoKey(1)).x - 60;
     int notes = 0, bursts = 0;
     for (auto _ : state) {
