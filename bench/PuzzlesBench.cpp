@@ -13,6 +13,7 @@
 #include "engine/SdlRenderer.h"
 #include "frame/Globals.h"
 #include "puzzles/BoxPuzzle.h"
+#include "puzzles/Find_gift.h"
 #include "puzzles/Memory_View.h"
 #include "puzzles/Puzzle.h"
 
@@ -63,11 +64,14 @@ T* runningScreen() {
     return (s && !s->getChildren().empty()) ? dynamic_cast<T*>(s->getChildren().front().get()) : nullptr;
 }
 
-// Goes through every picture of the puzzles the way a child does (the jigsaw's next button, the
-// sliding tiles' move to the next picture after a solve), scene after scene, and reports the
-// most the texture cache held at any step.
+// Plays each puzzle from an empty texture cache the way a child goes through it (the jigsaw's
+// next button through all ten pictures, the sliding tiles' move on after a solve through all
+// thirty, three memory sets, four find-the-gift games) and reports the most the cache held at
+// any step: the activity's own pictures together with the backdrop, phone and overlay it shows.
+// Leaving by the back key drops the activity's own pictures again.
 void BM_PuzzleTexturesHeld(benchmark::State& state) {
     tiara::world();
+    const int which = int(state.range(0));
     std::size_t most = 0;
     auto& d = Director::instance();
     auto run = [&](int frames) {
@@ -76,31 +80,56 @@ void BM_PuzzleTexturesHeld(benchmark::State& state) {
             most = std::max(most, TextureCache::instance().bytes());
         }
     };
+    auto tapAt = [&](Vec2 p) {
+        d.getEventDispatcher().dispatchTouchBegan(0, p, d.convertToUI(p));
+        d.getEventDispatcher().dispatchTouchEnded(0, p, d.convertToUI(p));
+    };
+    const char* names[] = {"jigsaw", "sliding tiles", "memory", "find the gift"};
+    std::size_t left = 0;
     for (auto _ : state) {
         startDirector(std::make_unique<NullRenderer>());
-        puzzle_number = 1;
-        d.runWithScene(Puzzle::createScene().get());
-        run(2);
-        const Vec2 next{699.98f, 509.0f};
-        for (int n = 2; n <= Puzzle::kPictures; ++n) {
-            d.getEventDispatcher().dispatchTouchBegan(0, next, d.convertToUI(next));
-            d.getEventDispatcher().dispatchTouchEnded(0, next, d.convertToUI(next));
-            run(50);
+        switch (which) {
+            case 0:
+                puzzle_number = 1;
+                d.runWithScene(Puzzle::createScene().get());
+                run(2);
+                for (int n = 2; n <= Puzzle::kPictures; ++n) {
+                    tapAt({699.98f, 509.0f});
+                    run(50);
+                }
+                break;
+            case 1:
+                BoxPuzzleNo = 1;
+                d.runWithScene(BoxPuzzle::createScene().get());
+                run(2);
+                for (int n = 2; n <= BoxPuzzle::kPictures; ++n) {
+                    if (auto* box = runningScreen<BoxPuzzle>()) box->GoNext();
+                    run(80);
+                }
+                break;
+            case 2:
+                d.runWithScene(Memory_View::createScene().get());
+                for (int set = 0; set < 3; ++set) {
+                    run(2);
+                    if (auto* m = runningScreen<Memory_View>()) m->NextSet();
+                }
+                run(30);
+                break;
+            default:
+                d.runWithScene(Find_gift::createScene().get());
+                run(4 * 12 * 60);
+                break;
         }
-        BoxPuzzleNo = 1;
-        d.replaceScene(BoxPuzzle::createScene().get());
-        run(2);
-        for (int n = 2; n <= BoxPuzzle::kPictures; ++n) {
-            if (auto* box = runningScreen<BoxPuzzle>()) box->GoNext();
-            run(80);
-        }
-        d.replaceScene(Memory_View::createScene().get());
-        run(30);
+        d.getEventDispatcher().dispatchKeyReleased(KeyCode::Back);
+        for (int i = 0; i < 120; ++i) d.step();
+        // what is left once the child is back on the menu: the menu's own and the shared pictures
+        left = TextureCache::instance().bytes();
         stopDirector();
     }
     state.counters["most_MB"] = double(most) / (1024.0 * 1024.0);
-    state.SetLabel("texture cache at its fullest over 10 jigsaws, 30 sliding pictures and the memory cards (budget 15 MB)");
+    state.counters["after_back_MB"] = double(left) / (1024.0 * 1024.0);
+    state.SetLabel(std::string(names[which]) + ": texture cache at its fullest from empty (budget 15 MB)");
 }
-BENCHMARK(BM_PuzzleTexturesHeld)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PuzzleTexturesHeld)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "painting/Color_book.h"
 #include "painting/Scracht_view.h"
 #include "puzzles/BoxPuzzle.h"
+#include "puzzles/Find_gift.h"
 #include "puzzles/Memory_View.h"
 #include "pretend/Message_View.h"
 #include "puzzles/Puzzle.h"
@@ -49,6 +50,7 @@ SceneFactory factoryFor(int number) {
         case 10: return &Scracht_view::createScene;
         case 12: return &Instrument::createScene;
         case 13: return &CastleMakingView::createScene;
+        case 11: return &Find_gift::createScene;
         case 14: return &CakeView::createScene;
         case 15: return &PrincessRun::createScene;
         case 16: return &BoxPuzzle::createScene;

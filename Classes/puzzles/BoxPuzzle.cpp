@@ -245,6 +245,10 @@ void BoxPuzzle::GoNext() {
 }
 
 void BoxPuzzle::onKeyReleased(KeyCode key, Event* event) {
-    if (key == KeyCode::Back) releaseTextures({pictureFile(picture_)});
+    if (key == KeyCode::Back) {
+        std::vector<std::string> files{pictureFile(picture_), "Box_grid.png"};
+        for (int k = 1; k <= 9; ++k) files.push_back("DumyBox_" + std::to_string(k) + ".png");
+        releaseTextures(files);
+    }
     ActivityLayer::onKeyReleased(key, event);
 }

@@ -5,6 +5,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/TextureRelease.h"
 
 using namespace engine;
 
@@ -30,6 +31,17 @@ int Memory_View::pictureOf(const Node* card) {
     if (!card) return 0;
     const int tag = card->getTag();
     return tag > 200 ? tag - 200 : tag - 100;
+}
+
+std::vector<std::string> Memory_View::pictureFiles() {
+    std::vector<std::string> files{"Memory_close.png"};
+    for (int n = 1; n <= 16; ++n) files.push_back("Memory_princess" + std::to_string(n) + ".png");
+    return files;
+}
+
+void Memory_View::onKeyReleased(KeyCode key, Event* event) {
+    if (key == KeyCode::Back) releaseTextures(pictureFiles());
+    ActivityLayer::onKeyReleased(key, event);
 }
 
 std::vector<Vec2> Memory_View::slots(Size back) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frame/ActivityLayer.h"
@@ -32,6 +33,8 @@ public:
     [[nodiscard]] engine::Layer* board() const { return board_; }
     /// The picture a card shows (its tag less 100, or 200 for the second of the pair).
     static int pictureOf(const engine::Node* card);
+    /// The card pictures (back and faces), dropped from the texture cache on the way out.
+    static std::vector<std::string> pictureFiles();
 
     static constexpr std::uint8_t kInPlay = 255;
     static constexpr std::uint8_t kTurned = 254;
@@ -43,6 +46,7 @@ protected:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
 private:
     void deal();
