@@ -177,7 +177,7 @@ def sounds():
     # loudness swells twice a second (the swell's period divides the length), no fades
     S.effect("Glass_move.mp3", "bandpass", "900", "1.4q", "tremolo", "2", "60", "gain", "-6",
              duration=1.0, synth=["pinknoise"], normalize_db=-6.0)
-    for i, text in enumerate(("Oops! Try again!", "Not that one. Let's look!", "Oh! Try again!"), start=1):
+    for i, text in enumerate(("Oops! Try again!", "Let's look again!", "Oh! Try again!"), start=1):
         S.voice(text, f"Girl_Wrong_{i}.mp3")
 
 
