@@ -24,8 +24,9 @@ constexpr Vec2 kPictureAt{382.5f, 596.36f};
 constexpr Vec2 kFrameAt{382.5f, 540.95f};
 constexpr float kParkedX = 1200;
 constexpr float kParkedFrameY = 540.45f;
-constexpr float kPagePressScale = 0.5f;
-constexpr float kButtonPressScale = 0.8f;
+// the side buttons squeeze deep, like the page buttons; a pencil only dips
+constexpr float kSideButtonPressScale = 0.5f;
+constexpr float kPencilPressScale = 0.8f;
 constexpr int kLastPage = 10;
 
 std::string pageFile(int page, const char* part) { return "page" + std::to_string(page) + part + ".png"; }
@@ -49,7 +50,7 @@ bool Color_book::init() {
     backdrop_ = addCommonBackdrop(this);
     addPhoneBoard(this, "pinkscreen.png", 0);
 
-    pager_.build(this, kNextAt, kPreviousAt, kTurnedDim, kPagePressScale);
+    pager_.build(this, kNextAt, kPreviousAt, kTurnedDim, kSideButtonPressScale);
     auto side = [this](const char* file, Vec2 at) {
         auto s = Sprite::create(file);
         s->setPosition(at);
@@ -189,7 +190,7 @@ void Color_book::Select(Node* sender, TouchEventType type) {
     audio().playEffect("Tap_Sound.mp3");
     colour_ = sender->getTag() - kPencilTagBase;
     setTool(Tool::Draw);
-    pulse(sender, kButtonPressScale);
+    pulse(sender, kPencilPressScale);
 }
 
 void Color_book::wipe() {
@@ -227,7 +228,7 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
     }
     if (delete_->getBoundingBox().containsPoint(p)) {
         audio().playEffect("Tap_Sound.mp3");
-        pulse(delete_, kButtonPressScale);
+        pulse(delete_, kSideButtonPressScale);
         wipe();
         colour_ = kStartColour;
         setTool(Tool::Draw);
@@ -235,7 +236,7 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
     }
     if (eraser_->getBoundingBox().containsPoint(p)) {
         audio().playEffect("Tap_Sound.mp3");
-        pulse(eraser_, kButtonPressScale);
+        pulse(eraser_, kSideButtonPressScale);
         setTool(Tool::Erase);
         return true;
     }
@@ -245,7 +246,7 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
             // instead of wiping strokes it could no longer bring back
             if (history_.droppedAny()) return true;
             audio().playEffect("Tap_Sound.mp3");
-            pulse(undo_, kButtonPressScale);
+            pulse(undo_, kSideButtonPressScale);
             undo_->setOpacity(kUndoSpent);
             wipe();
             colour_ = kStartColour;
@@ -253,7 +254,7 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
             return true;
         }
         audio().playEffect("Tap_Sound.mp3");
-        pulse(undo_, kButtonPressScale);
+        pulse(undo_, kSideButtonPressScale);
         history_.restorePrevious(canvas_);
         if (history_.size() == 1 && history_.droppedAny()) undo_->setOpacity(kUndoSpent);
         return true;

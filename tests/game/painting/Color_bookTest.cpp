@@ -249,6 +249,30 @@ TEST_F(Color_bookTest, DragOnTheStripScrollsAndPicksNothingWhileDeleteStartsOver
     EXPECT_EQ(book->tool(), Color_book::Tool::Draw);
 }
 
+TEST_F(Color_bookTest, SideButtonsSqueezeToHalfLikeThePageButtonsAndAPencilDips) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    // the deepest a node's pulse goes, watched step by step until it is over
+    auto deepest = [this](const Node* n) {
+        float least = n->getScale();
+        for (int step = 0; step < 30; ++step) {
+            advance(1.0 / 60);
+            least = std::min(least, n->getScale());
+        }
+        EXPECT_FLOAT_EQ(n->getScale(), 1.0f);
+        return least;
+    };
+    drag({200, 500}, {500, 500}, 0.2);
+    drag({200, 600}, {500, 600}, 0.2);
+    // undo first: it only answers with something to undo
+    for (Sprite* button : {book->undoButton(), book->eraserButton(), book->deleteButton(), book->nextButton()}) {
+        tapNode(button);
+        EXPECT_NEAR(deepest(button), 0.5f, 0.01f) << button->getFileName();
+    }
+    choosePencil(book, 5);
+    EXPECT_NEAR(deepest(findNodeByTag(book->strip(), Color_book::kPencilTagBase + 5)), 0.8f, 0.01f);
+}
+
 TEST_F(Color_bookTest, SharingSavesThePaintingItself) {
     auto* book = open();
     ASSERT_NE(book, nullptr);
