@@ -167,6 +167,8 @@ void ConnectDots::SetPath() {
 bool ConnectDots::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
     touchIsStroke_ = false;
+    // a stroke whose lift the window lost ends here: the new touch must start on the dot again
+    endStroke();
     if (isLocked()) return false;
     if (isSolved() || dots_.empty()) return true;
 
@@ -250,11 +252,7 @@ void ConnectDots::onTouchEnded(Touch* touch, Event*) {
     recordTouch(touch);
     const bool wasStroke = touchIsStroke_;
     touchIsStroke_ = false;
-    if (dragging_) {
-        fingerLine_->clear();
-        marker_->setPosition(path_[std::size_t(current_)]);
-        dragging_ = false;
-    }
+    endStroke();
     // a stroke lifted over a button keeps the picture's progress
     if (wasStroke || isLocked() || backdrop_->getNumberOfRunningActions() > 0) return;
 
@@ -264,6 +262,13 @@ void ConnectDots::onTouchEnded(Touch* touch, Event*) {
         case PagerButtons::Hit::Previous: pressPager(pager_.previous(), wrapPicture(pictureNumber_ - 1)); break;
         case PagerButtons::Hit::None: break;
     }
+}
+
+void ConnectDots::endStroke() {
+    if (!dragging_) return;
+    fingerLine_->clear();
+    marker_->setPosition(path_[std::size_t(current_)]);
+    dragging_ = false;
 }
 
 void ConnectDots::pressPager(Sprite* button, int nextPicture) {

@@ -58,6 +58,8 @@ protected:
 
 private:
     void reachNext();
+    /// Ends a stroke in progress: the finger line goes and the marker waits on the current dot.
+    void endStroke();
     void solve();
     void pressPager(engine::Sprite* button, int nextPicture);
 

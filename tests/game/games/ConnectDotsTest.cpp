@@ -148,6 +148,30 @@ TEST_F(ConnectDotsTest, DotsAreReachedOnlyInOrderAndAStrokeStartsOnlyOnTheCurren
     EXPECT_EQ(d->currentDot(), 3);
 }
 
+TEST_F(ConnectDotsTest, AStrokeWhoseLiftIsLostEndsThereAndTheNextTouchMustStartOnTheCurrentDot) {
+    auto* d = open();
+    ASSERT_NE(d, nullptr);
+    const auto& p = d->path();
+    press(p[0]);
+    stepFrames(1);
+    move(p[1]);
+    stepFrames(1);
+    ASSERT_EQ(d->currentDot(), 1);
+
+    // the window lost the lift (the finger left it): the next touch comes down far from dot 2
+    press(p[6]);
+    stepFrames(1);
+    EXPECT_FALSE(d->isDragging());
+    EXPECT_TRUE(d->fingerLine()->segments().empty());
+    EXPECT_EQ(d->marker()->getPosition(), p[1]);
+    move(p[2]);
+    stepFrames(1);
+    release(p[2]);
+    stepFrames(1);
+    EXPECT_EQ(d->currentDot(), 1) << "a stroke that began off the current dot reached a dot";
+    EXPECT_EQ(d->finishedLines()->segments().size(), 1u);
+}
+
 TEST_F(ConnectDotsTest, PictureNineClosesOnDotOneThenLocksCelebratesAndLaysOutPictureTen) {
     auto* d = open();
     ASSERT_NE(d, nullptr);
