@@ -95,6 +95,11 @@ bool Instrument::init() {
     previous_->setOpacity(kDimOpacity);
     backdrop_->runAction(DelayTime::create(kLockSec));
     registerListeners();
+    // a host dialog or a lost window mid-press lifts the finger: no key stays lit, no button acts
+    touchListener_->onTouchCancelled = [this](Touch* t, Event*) {
+        recordTouch(t);
+        clearMarks();
+    };
     return true;
 }
 

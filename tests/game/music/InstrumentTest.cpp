@@ -115,6 +115,20 @@ TEST_F(InstrumentTest, BlackKeysWinOverWhiteAndAHeldKeyDoesNotRepeat) {
     EXPECT_EQ(v->pianoKey(9)->getFileName(), "pianokey9off.png");
 }
 
+TEST_F(InstrumentTest, ACancelledTouchLiftsThePressedKeyAndPressesNoButton) {
+    auto* v = open();
+    ASSERT_NE(v, nullptr);
+    goTo(v, Instrument::kPiano);
+    const Vec2 key = worldPos(v->pianoKey(3)) + Vec2{-80, 0};
+    press(key);
+    ASSERT_EQ(v->pianoKey(3)->getFileName(), "pianokey3on.png");
+    // a host dialog takes the finger away mid-press, over the next button
+    Director::instance().getEventDispatcher().dispatchTouchCancelled(0, key, worldPos(v->nextButton()));
+    EXPECT_EQ(v->pianoKey(3)->getFileName(), "pianokey3off.png") << "the key stays lit after a cancel";
+    EXPECT_EQ(v->pianoKey(3)->getOpacity(), 255);
+    EXPECT_EQ(v->instrument(), Instrument::kPiano) << "a cancel acted as a press of next";
+}
+
 TEST_F(InstrumentTest, PianoSongsReplaceTheMusicAndLeavingRestoresItsVolume) {
     auto* v = open();
     ASSERT_NE(v, nullptr);
