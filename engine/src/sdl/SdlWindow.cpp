@@ -15,10 +15,12 @@
 namespace engine {
 
 void SdlWindow::chooseRasteriserThreads() {
-    // Measured here: CPU per drawn frame over all threads is lowest with no helper threads,
-    // on 15 cores and on 2 alike, and a small frame (576 x 768) gains no wall time worth having
-    // from more: helper threads only add hand-over and waking costs (see bench/).
-    ::setenv("LP_NUM_THREADS", "0", 0);
+    // Measured (bench/, main screen, CPU per drawn frame over all threads, and wall time): on
+    // 15 cores 0 threads 3.9 ms CPU / 3.9 ms wall, 2 threads 4.0 / 2.0, 4 threads 4.5 / 1.1, 15
+    // threads 5.0 / 0.5; on 2 cores 0: 4.1 / 4.1, 2: 4.2 / 2.2. Two helper threads cost
+    // hardly more CPU than none and halve the time a frame takes (busy screens need 10-17 ms of
+    // rasterising, a whole 60 Hz frame on one thread); more only add hand-over and waking costs.
+    ::setenv("LP_NUM_THREADS", "2", 0);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
