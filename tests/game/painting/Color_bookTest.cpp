@@ -25,9 +25,10 @@ protected:
     /// Taps pencil k where it stands in the strip (scrolled into view first).
     void choosePencil(Color_book* book, int k) {
         auto* strip = book->strip();
-        strip->setInnerContainerPosition({std::clamp(165.0f - 60.0f * float(k - 1) - 30.0f, -1134.0f, 0.0f), 0});
         auto* pencil = findNodeByTag(strip, Color_book::kPencilTagBase + k);
         ASSERT_NE(pencil, nullptr);
+        const float w = pencil->getContentSize().width;
+        strip->setInnerContainerPosition({std::clamp(165.0f - w * float(k - 1) - w / 2, -1134.0f, 0.0f), 0});
         tap(worldCentre(pencil));
     }
     /// Every painted pixel of the canvas lies within the picture area widened by the brush.
@@ -230,6 +231,10 @@ TEST_F(Color_bookTest, PageTurnsClearThePageKeepTheToolsAndLockForTheirPulse) {
 TEST_F(Color_bookTest, DragOnTheStripScrollsAndPicksNothingWhileDeleteStartsOver) {
     auto* book = open();
     ASSERT_NE(book, nullptr);
+    // the pencils fill the strip to its end: no empty stretch under the "more" chevron
+    const Node* last = findNodeByTag(book->strip(), Color_book::kPencilTagBase + 22);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(last->getBoundingBox().maxX(), 1464 - 20);
     const float before = book->strip()->getInnerContainerPosition().x;
     drag({500, 262}, {250, 262}, 0.3);
     EXPECT_LT(book->strip()->getInnerContainerPosition().x, before - 100);

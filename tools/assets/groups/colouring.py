@@ -112,10 +112,11 @@ def pages():
 
 
 # --------------------------------------------------------------------------- pencils
-# A pencil is 60 x 84: 22 of them side by side are 1320 wide, within the strip's 1464. The body
+# A pencil is 66 x 84: 22 of them side by side are 1452 wide, filling the strip's 1464 (narrower
+# pencils left an empty stretch at the end, under the "more" chevron). The body
 # (pencilpart2) carries the wood, the outline and the metal ring; the tip (pencilpart1), laid at
 # its centre, is white where the colour goes, so its tint is the colour exactly.
-PENCIL_W, PENCIL_H = 60, 84
+PENCIL_W, PENCIL_H = 66, 84
 
 
 def _pencil_outline(cr, inset=0.0):
