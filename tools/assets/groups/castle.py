@@ -117,8 +117,9 @@ def tower(set_no, part, h):
     surf, cr = S.canvas(W, h)
     colour = STONES[part]
     seed = f"Castle_Use_{3 * set_no + part + 1}"
-    if set_no == 0:       # tall towers: two windows one above the other
-        windows = [(W / 2, 62, 24, 30), (W / 2, 112, 20, 24)]
+    if set_no == 0:       # tall towers: two windows one above the other, the lower one high
+        # enough to clear a door at the tower's foot (a side door reaches 49 up, the middle 67)
+        windows = [(W / 2, 52, 24, 30), (W / 2, 84, 18, 20)]
     elif set_no == 1:     # walls: two windows side by side
         windows = [(38, 70, 20, 26), (82, 70, 20, 26)]
     else:                 # low blocks: one small window
