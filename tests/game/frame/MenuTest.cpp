@@ -198,25 +198,12 @@ TEST_F(MenuTest, EntriesTwentyThreeToTwentySixSetTheQuizOperation) {
     }
 }
 
-TEST_F(MenuTest, AnEntryWithoutActivityKeepsTheMenuBusyAndLogsOneLine) {
-    int missing = 0;
-    for (int n = 1; n <= 28 && !missing; ++n) {
-        if (!activityExists(n)) missing = n;
+TEST_F(MenuTest, EveryEntryOpensItsActivityAndNumbersOutsideTheMenuOpenNothing) {
+    for (int n = 1; n <= 28; ++n) {
+        EXPECT_TRUE(activityExists(n)) << "entry " << n;
+        EXPECT_TRUE(openFromMenu(n)) << "entry " << n << " left the menu standing";
     }
-    if (!missing) GTEST_SKIP() << "every entry has its activity";
-    EXPECT_FALSE(openFromMenu(missing));
-    auto* menu = screen<Levelscreen>();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->isReady());
-    const std::string line = "entry " + std::to_string(missing) + " has no activity";
-    int lines = 0;
-    for (const auto& l : logLines()) lines += l.find(line) != std::string::npos ? 1 : 0;
-    EXPECT_EQ(lines, 1);
-    // a busy menu answers no other entry
-    tap(entryPointOnScreen(missing == 1 ? 2 : 1));
-    advance(0.5);
-    EXPECT_EQ(level_selection, missing);
-    EXPECT_EQ(hostCallCount("showFullAd"), 1);
+    for (int n : {0, -1, 29}) EXPECT_EQ(createActivityScene(n), nullptr) << n;
 }
 
 TEST_F(MenuTest, BackFromAnActivityPassesTheTransitScreenToAFreshMenu) {
