@@ -263,3 +263,25 @@ TEST_F(AssetLoadTest, CelebrationBurstsFallFromTheTop) {
 }
 
 }  // namespace
+
+// The chat's keyboard shows its emoji side by side: two that differ only in a pixel or two read
+// as the same key to a child. The mean difference of every byte must be clearly more than the
+// near copies some emoji sets hold (about 3 of 255).
+TEST_F(AssetLoadTest, NoTwoChatEmojiLookAlike) {
+    constexpr int kEmoji = 98;
+    std::vector<engine::Image> emoji;
+    for (int n = 1; n <= kEmoji; ++n) {
+        emoji.push_back(engine::Image::load(assetRoot() + "images/Message_Emagi_" + std::to_string(n) + ".png"));
+        ASSERT_FALSE(emoji.back().empty()) << n;
+        ASSERT_EQ(emoji.back().rgba.size(), emoji.front().rgba.size()) << n << ": not the size of the others";
+    }
+    for (int a = 0; a < kEmoji; ++a) {
+        for (int b = a + 1; b < kEmoji; ++b) {
+            const auto& x = emoji[std::size_t(a)].rgba;
+            const auto& y = emoji[std::size_t(b)].rgba;
+            std::uint64_t sum = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) sum += std::uint64_t(std::abs(int(x[i]) - int(y[i])));
+            EXPECT_GT(double(sum) / double(x.size()), 4.5) << "Message_Emagi_" << a + 1 << " and _" << b + 1 << " look alike";
+        }
+    }
+}

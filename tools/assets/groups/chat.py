@@ -31,9 +31,12 @@ ARROW_W, ARROW_H = 56, 84
 BUBBLE_W, BUBBLE_H, BUBBLE_BODY = 300, 124, 240
 AVATAR = 80
 
+# No two look alike at a glance: the Fluent "grinning face with big eyes" and "smiling face"
+# are near copies of "grinning face" and "smiling face with smiling eyes", so a hamster and
+# sparkles stand in their places.
 EMOJI_NAMES = [
     # happy faces
-    "grinning-face", "grinning-face-with-big-eyes", "grinning-face-with-smiling-eyes",
+    "grinning-face", "hamster", "grinning-face-with-smiling-eyes",
     "beaming-face-with-smiling-eyes", "grinning-squinting-face", "smiling-face-with-smiling-eyes",
     "smiling-face-with-halo", "smiling-face-with-hearts", "smiling-face-with-heart-eyes",
     "face-blowing-a-kiss", "kissing-face-with-smiling-eyes", "face-savoring-food",
@@ -43,7 +46,7 @@ EMOJI_NAMES = [
     "relieved-face", "sleeping-face", "yawning-face", "face-with-open-mouth",
     "astonished-face", "nerd-face", "cowboy-hat-face",
     "slightly-smiling-face", "face-with-tears-of-joy", "rolling-on-the-floor-laughing",
-    "smiling-face", "pleading-face",
+    "sparkles", "pleading-face",
     # animals
     "cat-face", "dog-face", "rabbit-face", "mouse-face", "bear", "panda", "fox", "koala",
     "tiger-face", "lion", "monkey-face", "pig-face", "cow-face", "frog", "chicken", "penguin",
