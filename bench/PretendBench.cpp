@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,8 +88,8 @@ void closeThePopup(Unicon* pony, SdlRenderer* sdl) {
     benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
 }
 
-// photos one after another; `timeTheTap` times the tap itself, else the step after it
-void photoFigure(benchmark::State& state, bool timeTheTap) {
+// photos one after another, the tap itself timed
+void BM_PonyCameraTap(benchmark::State& state) {
     auto* sdl = start(&Unicon::createScene);
     if (!sdl) {
         state.SkipWithError("no offscreen renderer");
@@ -97,26 +99,44 @@ void photoFigure(benchmark::State& state, bool timeTheTap) {
     const Vec2 camera = pony->cameraButton()->getPosition();
     benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
     for (auto _ : state) {
-        if (!timeTheTap) state.PauseTiming();
         touch(camera);
-        if (timeTheTap) state.PauseTiming();
-        if (!timeTheTap) state.ResumeTiming();
-        // with no frame between, this step waits for the whole encode and write
-        Director::instance().step();
-        if (!timeTheTap) state.PauseTiming();
+        state.PauseTiming();
         closeThePopup(pony, sdl);
         state.ResumeTiming();
     }
-    state.SetLabel(timeTheTap ? "the tap on the game thread: draw, read back, hand to the worker"
-                              : "the step after the tap, worker not yet done: encode + write + pop-up");
+    state.SetLabel("the tap on the game thread: draw, read back, hand to the worker");
     stop();
 }
 
-void BM_PonyCameraTap(benchmark::State& state) { photoFigure(state, true); }
-BENCHMARK(BM_PonyCameraTap)->Unit(benchmark::kMillisecond)->UseRealTime();
+// the steps after the tap, paced at 60 Hz as in the game, until the pop-up is in: the figure is
+// the slowest of them (the worker's encode and write must not hold any of them up)
+void BM_PonyCameraNextSteps(benchmark::State& state) {
+    auto* sdl = start(&Unicon::createScene);
+    if (!sdl) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    auto* pony = runningScreen<Unicon>();
+    const Vec2 camera = pony->cameraButton()->getPosition();
+    benchmark::DoNotOptimize(sdl->readFrame().rgba.data());
+    for (auto _ : state) {
+        touch(camera);
+        double slowest = 0;
+        for (int i = 0; i < 6; ++i) {
+            usleep(16667);
+            const auto t0 = std::chrono::steady_clock::now();
+            Director::instance().step();
+            slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.SetIterationTime(slowest);
+        closeThePopup(pony, sdl);
+    }
+    state.SetLabel("the slowest of the 6 steps after the tap at 60 Hz: the worker's encode and write, the pop-up");
+    stop();
+}
 
-void BM_PonyCameraNextStep(benchmark::State& state) { photoFigure(state, false); }
-BENCHMARK(BM_PonyCameraNextStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PonyCameraTap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PonyCameraNextSteps)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ChatFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

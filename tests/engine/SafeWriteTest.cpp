@@ -88,7 +88,7 @@ TEST_F(SafeWriteTest, RenderTextureReportsAFailedSave) {
         called = true;
         okSeen = ok;
     });
-    stepFrames(1);
+    stepFrames(4);  // the save reports a few steps on
     EXPECT_TRUE(called);
     EXPECT_FALSE(okSeen);
     EXPECT_FALSE(fs::exists(writableDir() + "Image_Save.png"));

@@ -214,7 +214,7 @@ TEST_F(SpriteTest, RenderTextureWorksWithoutAGpu) {
         EXPECT_EQ(path, writableDir() + "pic.png");
     }));
     EXPECT_FALSE(called);
-    stepFrames(1);
+    stepFrames(4);  // a save reports a few steps on
     EXPECT_TRUE(called);
     const Image back = Image::load(writableDir() + "pic.png");
     EXPECT_EQ(back.width, 8);

@@ -102,7 +102,7 @@ TEST_F(RenderTest, SavedPictureReadsBackWithAlphaAndOrientation) {
         where = path;
     }));
     EXPECT_FALSE(called) << "the callback comes on a later step";
-    stepFrames(1);
+    stepFrames(4);
     ASSERT_TRUE(called);
     EXPECT_TRUE(okSeen);
     EXPECT_EQ(where, writableDir() + "Image_Save.png");
@@ -123,7 +123,7 @@ TEST_F(RenderTest, FailedSaveReportsAndLeavesNoFile) {
         called = true;
         okSeen = ok;
     });
-    stepFrames(1);
+    stepFrames(4);
     EXPECT_TRUE(called);
     EXPECT_FALSE(okSeen);
     EXPECT_FALSE(std::filesystem::exists(writableDir() + "no/such/folder/pic.png"));

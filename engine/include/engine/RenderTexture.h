@@ -36,8 +36,8 @@ public:
     /// Reads the pixels back (rows top-down, straight alpha).
     [[nodiscard]] Image readPixels();
     /// Saves as a PNG with alpha in the writable folder: the pixels are read back now, encoded and
-    /// written atomically on a worker (savePngInBackground), and `done(ok, fullPath)` comes on the
-    /// next step. False when the picture could not be read (`done` then says so too); a failed
+    /// written atomically on a worker (savePngInBackground), and `done(ok, fullPath)` comes
+    /// kSaveDoneDelaySec later. False when the picture could not be read (`done` then says so too); a failed
     /// write comes to `done` (the file, if any, is then the one from before).
     bool saveToFile(const std::string& fileName, std::function<void(bool ok, const std::string& fullPath)> done = {});
 
@@ -54,10 +54,15 @@ private:
     int depth_ = 0;
 };
 
+/// Game time from a background save to its `done`: four steps, longer than a photo's encode and
+/// write take, so the game thread normally finds the worker finished.
+inline constexpr float kSaveDoneDelaySec = 0.06f;
+
 /// Encodes `image` as a PNG and writes it atomically to `fullPath` on a worker thread, so the step
-/// that asks never pays for the encode; `done(ok, fullPath)` runs on the game thread on the next
-/// step (which waits for the worker if it is not done yet, so the order of events does not depend
-/// on the machine's speed). A director reset drops `done` (after the worker has finished).
+/// that asks never pays for the encode; `done(ok, fullPath)` runs on the game thread
+/// kSaveDoneDelaySec later (that step waits for the worker if it is not done yet, so the order of
+/// events does not depend on the machine's speed). A director reset drops `done` (after the
+/// worker has finished).
 void savePngInBackground(Image image, const std::string& fullPath,
                          std::function<void(bool ok, const std::string& fullPath)> done);
 

@@ -83,7 +83,7 @@ bool RenderTexture::saveToFile(const std::string& fileName,
     if (img.empty() || fileName.empty()) {
         log::warn(img.empty() ? "cannot read the picture to save as " + fileName
                               : std::string("cannot save a picture without a file name"));
-        // the callback still comes on the next step, as a finished save's would
+        // the callback still comes when a finished save's would
         savePngInBackground(Image{}, full, std::move(done));
         return false;
     }
@@ -106,13 +106,15 @@ void savePngInBackground(Image image, const std::string& fullPath,
     }
     static std::atomic<unsigned> serial{0};
     const std::string key = "savePngInBackground." + std::to_string(++serial);
-    // the timer owns the worker's future: dropping it (a director reset) waits for the worker
+    // the timer owns the worker's future: dropping it (a director reset) waits for the worker.
+    // It fires a few steps on, not at the next one: by then the worker is done in a paced game,
+    // so no frame waits for the encode, and the step that delivers it is the same on any machine
     Director::instance().getScheduler().scheduleOnce(
         [work, done = std::move(done), fullPath](float) {
             const bool ok = work->get();
             if (done) done(ok, fullPath);
         },
-        nullptr, 0, key);
+        nullptr, kSaveDoneDelaySec, key);
 }
 
 void RenderTexture::visit(Renderer& r, const AffineTransform& parentToWorld, std::uint8_t parentOpacity) {

@@ -62,7 +62,7 @@ TEST_F(ShareScreenshotTest, SharingWritesThePictureWithoutTheOverlayThenCallsThe
     stepFrames(1);
     release(share);
     EXPECT_EQ(probe_->shares, 0) << "the host is asked only once the file is written";
-    stepFrames(2);
+    stepFrames(4);
     ASSERT_EQ(probe_->shares, 1);
     EXPECT_TRUE(probe_->fileWasThere);
     EXPECT_EQ(hostCalls(), std::vector<std::string>{"ShowShareDailog"});
@@ -86,14 +86,14 @@ TEST_F(ShareScreenshotTest, ASecondShareReplacesThePictureAndAFailedWriteAsksNot
     runScene(ProbeActivity::createScene().get());
     openOverlay();
     tap(overlayButtonPoint(Setting_panel::kTagShare));
-    stepFrames(2);
+    stepFrames(4);
     advance(0.5);
     // something (the pony's gallery, say) shows the shared picture: the next share must not leave
     // it the old one from the texture cache
     const RefPtr<Texture> first = TextureCache::instance().addImage("Image_Save.png");
     ASSERT_NE(first, nullptr);
     tap(overlayButtonPoint(Setting_panel::kTagShare));
-    stepFrames(2);
+    stepFrames(4);
     advance(0.5);
     EXPECT_EQ(probe_->shares, 2);
     EXPECT_NE(TextureCache::instance().addImage("Image_Save.png"), first) << "the cached picture is read anew";
@@ -103,7 +103,7 @@ TEST_F(ShareScreenshotTest, ASecondShareReplacesThePictureAndAFailedWriteAsksNot
     std::filesystem::remove(writableDir() + "Image_Save.png");
     std::filesystem::create_directory(writableDir() + "Image_Save.png");
     tap(overlayButtonPoint(Setting_panel::kTagShare));
-    stepFrames(2);
+    stepFrames(4);
     EXPECT_EQ(probe_->shares, 2);
     bool logged = false;
     for (const auto& l : logLines()) logged = logged || l.find("nothing to share") != std::string::npos;

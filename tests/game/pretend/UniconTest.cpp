@@ -103,6 +103,8 @@ TEST_F(UniconTest, ThePhotoIsWrittenBeforeTheHostIsAskedAndShowsInThePopup) {
     EXPECT_FALSE(pony_->photoBackground()->isVisible()) << "the photo's backdrop never stays on screen";
     EXPECT_TRUE(album_->fileWasThere.empty()) << "not before the file is written";
     stepFrames(1);
+    EXPECT_TRUE(album_->fileWasThere.empty()) << "the frame after the tap does not wait for the encode";
+    stepFrames(3);
     EXPECT_EQ(album_->fileWasThere.size(), 1u);
     release(worldCentre(pony_->cameraButton()));
     advance(0.3);
