@@ -54,8 +54,8 @@ public:
     /// The SDL window, for the renderer.
     [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
 
-    /// Sets Mesa's software rasteriser (llvmpipe) to two helper threads (LP_NUM_THREADS=2)
-    /// unless the user chose a count; must run before any OpenGL context
+    /// Sets Mesa's software rasteriser (llvmpipe) to draw on the game's own thread
+    /// (LP_NUM_THREADS=0) unless the user chose a count; must run before any OpenGL context
     /// exists (open() and the offscreen renderer call it). Other drivers ignore the variable.
     static void chooseRasteriserThreads();
     /// Seconds on a monotonic clock.

@@ -15,12 +15,12 @@
 namespace engine {
 
 void SdlWindow::chooseRasteriserThreads() {
-    // Measured (bench/, main screen, CPU per drawn frame over all threads, and wall time): on
-    // 15 cores 0 threads 3.9 ms CPU / 3.9 ms wall, 2 threads 4.0 / 2.0, 4 threads 4.5 / 1.1, 15
-    // threads 5.0 / 0.5; on 2 cores 0: 4.1 / 4.1, 2: 4.2 / 2.2. Two helper threads cost
-    // hardly more CPU than none and halve the time a frame takes (busy screens need 10-17 ms of
-    // rasterising, a whole 60 Hz frame on one thread); more only add hand-over and waking costs.
-    ::setenv("LP_NUM_THREADS", "2", 0);
+    // Measured, main screen, CPU per drawn frame over all threads: offscreen (bench/) 0 threads
+    // 4.1 ms, 2: 4.4, 4: 4.8, 15: 4.7 (wall 4.1, 2.1, 1.2, 0.9 ms); the real loop in a window,
+    // paced at 60 Hz, 0: 6.9-7.2 ms, 2: 8.6-9.2, 15: 11.7; on 2 cores 0: 7.0, 2: 8.1, 4: 8.6.
+    // Helper threads only add hand-over and waking costs to every frame: none is the least CPU
+    // (a busy screen's frame then takes its whole rasterising time on the game's thread).
+    ::setenv("LP_NUM_THREADS", "0", 0);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
