@@ -28,6 +28,9 @@ protected:
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    /// A touch the window lost (its end never came): nothing by default; a screen that holds
+    /// something while a finger is down puts it back here.
+    virtual void onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
     /// By default a key does nothing.
     virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
 

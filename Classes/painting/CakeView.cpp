@@ -258,25 +258,32 @@ void CakeView::showButtonsIfDue() {
 void CakeView::onTouchEnded(Touch* touch, Event*) {
     recordTouch(touch);
     const Vec2 p = container_->convertToNodeSpace(touch->getLocation());
-    if (tool_ >= 1 && tool_ <= 3) {
-        draggedFlavour_->setPosition(kParked);
-        flavours_[std::size_t(tool_ - 1)]->setVisible(true);
-        showButtonsIfDue();
-        tool_ = 0;
-        return;
-    }
-    if (tool_ >= 4 && tool_ <= 6) {
-        showButtonsIfDue();
-        draggedCream_->setPosition(kParked);
-        creams_[std::size_t(tool_ - 4)]->setVisible(true);
-        tool_ = 0;
-        return;
-    }
+    if (putToolBack()) return;
     if (delete_->getBoundingBox().containsPoint(p)) {
         deleteCake();
     } else if (done_->getBoundingBox().containsPoint(p)) {
         serveCake();
     }
+}
+
+void CakeView::onTouchCancelled(Touch*, Event*) {
+    // a finger whose lift never came lays its tool down as a lift would, and presses nothing
+    putToolBack();
+}
+
+bool CakeView::putToolBack() {
+    if (tool_ >= 1 && tool_ <= 3) {
+        draggedFlavour_->setPosition(kParked);
+        flavours_[std::size_t(tool_ - 1)]->setVisible(true);
+    } else if (tool_ >= 4 && tool_ <= 6) {
+        draggedCream_->setPosition(kParked);
+        creams_[std::size_t(tool_ - 4)]->setVisible(true);
+    } else {
+        return false;
+    }
+    showButtonsIfDue();
+    tool_ = 0;
+    return true;
 }
 
 void CakeView::deleteCake() {

@@ -63,6 +63,9 @@ protected:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    /// Lays a held flavour or cream down (its thumbnail back); false when nothing was held.
+    bool putToolBack();
 
 private:
     engine::Sprite* addAt(const std::string& file, engine::Vec2 at, int z);

@@ -102,6 +102,24 @@ TEST_F(CakeViewTest, AFlavourPaintsTheTierUnderTheFingerAndTheButtonsComeWhenItL
     EXPECT_EQ(cake->tool(), 0);
 }
 
+TEST_F(CakeViewTest, AFingerWhoseLiftIsLostLaysItsFlavourDown) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    paintLine(flavourAt(2), CakeView::kFlavourReach, {320, 300}, {460, 300}, /*lift=*/false);
+    ASSERT_EQ(cake->tool(), 2);
+    // the window never delivered the lift: the next touch comes down first, and the old one is
+    // cancelled
+    press(creamAt(1));
+    stepFrames(1);
+    EXPECT_TRUE(cake->flavourThumbnail(2)->isVisible()) << "the flavour went back to its place";
+    EXPECT_EQ(cake->draggedFlavour()->getPosition(), CakeView::kParked);
+    EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Shown);
+    EXPECT_EQ(cake->tool(), 4) << "and the new touch picked up the cream";
+    release(creamAt(1));
+    stepFrames(1);
+    EXPECT_EQ(cake->tool(), 0);
+}
+
 TEST_F(CakeViewTest, InvisibleStartingCreamsDoNotCoverTheCakeButAVisibleCreamDoes) {
     auto* cake = open();
     ASSERT_NE(cake, nullptr);
