@@ -132,7 +132,7 @@ void Unicon::blink() {
 bool Unicon::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
     const Vec2 p = board_->convertToNodeSpace(touch->getLocation());
-    const bool popupClosed = !isPopupOpen();
+    const bool popupClosed = !isPopupOpen() && !photoComing_;
     const bool treatsOpen = popupClosed && !isBusy();
 
     if (treatsOpen && glassButton_->getBoundingBox().containsPoint(p)) {
@@ -249,12 +249,14 @@ void Unicon::takePhoto() {
 
     // the file is encoded and written on a worker; the host is asked only once it is there
     RefPtr<Unicon> self(this);
+    photoComing_ = true;
     savePngInBackground(*picture, photoPath(), [self, picture](bool ok, const std::string& path) {
         if (ok) {
             mHelper::saveImageToCameraRoll();
         } else {
             log::warn("pony: could not write the photo " + path + "; nothing goes to the album");
         }
+        self->photoComing_ = false;
         self->camera_popup(*picture, ok);
     });
 }

@@ -94,4 +94,6 @@ private:
     engine::Sprite* close_ = nullptr;
     engine::Sprite* placeholder_ = nullptr;
     engine::Sprite* photo_ = nullptr;
+    // a photo taken but not yet in its pop-up: the buttons wait for it, as for the pop-up itself
+    bool photoComing_ = false;
 };

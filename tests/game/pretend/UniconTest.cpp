@@ -145,6 +145,21 @@ TEST_F(UniconTest, ThePhotoIsWrittenBeforeTheHostIsAskedAndShowsInThePopup) {
     EXPECT_EQ(photos, 1) << "the older photo's sprite is gone";
 }
 
+TEST_F(UniconTest, ADoubleTapOnTheCameraTakesOnePhotoAndTheButtonsWaitForItsPopup) {
+    ASSERT_NE(open(), nullptr);
+    audio().clear();
+    tap(worldCentre(pony_->cameraButton()));
+    for (Sprite* b : {pony_->cameraButton(), pony_->galleryButton(), pony_->glassButton()}) press(b);
+    advance(0.3);
+    ASSERT_TRUE(pony_->isPopupOpen());
+    EXPECT_EQ(album_->fileWasThere, std::vector<bool>{true}) << "one photo for the album";
+    int shutters = 0;
+    for (const auto& e : effects()) shutters += e == "camera_sound_effect.mp3";
+    EXPECT_EQ(shutters, 1);
+    EXPECT_FALSE(effectPlayed("Tap_Sound.mp3")) << "no other button answers while the photo comes";
+    EXPECT_FALSE(pony_->glass()->isVisible());
+}
+
 TEST_F(UniconTest, TheGalleryShowsTheLastPhotoInALaterRunOrThePlaceholder) {
     ASSERT_NE(open(), nullptr);
     press(pony_->galleryButton());
