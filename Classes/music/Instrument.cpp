@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/CommonBackdrop.h"
+#include "common/PlacedSprite.h"
 #include "frame/Globals.h"
 
 using namespace engine;
@@ -88,8 +89,8 @@ bool Instrument::init() {
     buildTrumpet();
     buildPiano();
     buildGuitar();
-    next_ = addSprite(this, "nextbtn.png", kNextAt);
-    previous_ = addSprite(this, "prevbtn.png", kPreviousAt);
+    next_ = addSpriteAt(this, "nextbtn.png", kNextAt);
+    previous_ = addSpriteAt(this, "prevbtn.png", kPreviousAt);
 
     show(kXylophone);
     previous_->setOpacity(kDimOpacity);
@@ -118,49 +119,42 @@ Layer* Instrument::addInstrumentLayer(int kind) {
     return l.get();
 }
 
-Sprite* Instrument::addSprite(Node* parent, const std::string& file, Vec2 at, int z) {
-    auto s = Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s.get(), z);
-    return s.get();
-}
-
 void Instrument::buildXylophone() {
     Layer* l = addInstrumentLayer(kXylophone);
-    addSprite(l, "xylophone.png", kXylophoneAt);
-    for (int k = 1; k <= 8; ++k) bars_[std::size_t(k - 1)] = addSprite(l, numbered("xylophonebtn", k, ".png"), kBarsAt[k - 1]);
+    addSpriteAt(l, "xylophone.png", kXylophoneAt);
+    for (int k = 1; k <= 8; ++k) bars_[std::size_t(k - 1)] = addSpriteAt(l, numbered("xylophonebtn", k, ".png"), kBarsAt[k - 1]);
 }
 
 void Instrument::buildDrums() {
     Layer* l = addInstrumentLayer(kDrums);
     for (int k = 1; k <= 8; ++k) {
         // the eighth drum is a second tom
-        drums_[std::size_t(k - 1)] = addSprite(l, numbered("Inst_Drom", k == 8 ? 4 : k, ".png"), kDrumsAt[k - 1], 5);
+        drums_[std::size_t(k - 1)] = addSpriteAt(l, numbered("Inst_Drom", k == 8 ? 4 : k, ".png"), kDrumsAt[k - 1], 5);
     }
 }
 
 void Instrument::buildTrumpet() {
     Layer* l = addInstrumentLayer(kTrumpet);
     for (int k = 1; k <= 8; ++k) {
-        trumpetKeys_[std::size_t(k - 1)] = addSprite(l, numbered("trumpetbtn", k, ".png"), kTrumpetKeysAt[k - 1], 4);
+        trumpetKeys_[std::size_t(k - 1)] = addSpriteAt(l, numbered("trumpetbtn", k, ".png"), kTrumpetKeysAt[k - 1], 4);
     }
-    addSprite(l, "trumpet.png", kTrumpetAt, 5);
+    addSpriteAt(l, "trumpet.png", kTrumpetAt, 5);
 }
 
 void Instrument::buildPiano() {
     Layer* l = addInstrumentLayer(kPiano);
-    addSprite(l, "piano2.png", kKeybedAt);
+    addSpriteAt(l, "piano2.png", kKeybedAt);
     float y = kFirstWhiteKeyY;
     for (int k = 1; k <= 8; ++k) {
-        Sprite* key = addSprite(l, numbered("pianokey", k, "off.png"), {kWhiteKeyX, y});
+        Sprite* key = addSpriteAt(l, numbered("pianokey", k, "off.png"), {kWhiteKeyX, y});
         pianoKeys_[std::size_t(k - 1)] = key;
         // keys stack downwards, overlapping by one unit
         y = y - key->getContentSize().height + 1;
     }
-    for (int k = 9; k <= 13; ++k) pianoKeys_[std::size_t(k - 1)] = addSprite(l, "pianokey9off.png", kBlackKeysAt[k - 9]);
-    addSprite(l, "piano1.png", kPanelAt);
+    for (int k = 9; k <= 13; ++k) pianoKeys_[std::size_t(k - 1)] = addSpriteAt(l, "pianokey9off.png", kBlackKeysAt[k - 9]);
+    addSpriteAt(l, "piano1.png", kPanelAt);
     for (int k = 1; k <= 6; ++k) {
-        Sprite* b = addSprite(l, numbered("pianobtn", k, "off.png"), kPianoButtonsAt[k - 1]);
+        Sprite* b = addSpriteAt(l, numbered("pianobtn", k, "off.png"), kPianoButtonsAt[k - 1]);
         b->setTag(kOff);
         pianoButtons_[std::size_t(k - 1)] = b;
     }
@@ -169,9 +163,9 @@ void Instrument::buildPiano() {
 
 void Instrument::buildGuitar() {
     Layer* l = addInstrumentLayer(kGuitar);
-    addSprite(l, "gitar.png", kGuitarAt);
-    for (int k = 1; k <= 8; ++k) guitar_[std::size_t(k - 1)] = addSprite(l, numbered("guitarbutton", k, ".png"), kGuitarButtonsAt[k - 1]);
-    for (int k = 1; k <= 8; ++k) guitar_[std::size_t(k + 7)] = addSprite(l, numbered("guitarwire", k, ".png"), kStringsAt[k - 1]);
+    addSpriteAt(l, "gitar.png", kGuitarAt);
+    for (int k = 1; k <= 8; ++k) guitar_[std::size_t(k - 1)] = addSpriteAt(l, numbered("guitarbutton", k, ".png"), kGuitarButtonsAt[k - 1]);
+    for (int k = 1; k <= 8; ++k) guitar_[std::size_t(k + 7)] = addSpriteAt(l, numbered("guitarwire", k, ".png"), kStringsAt[k - 1]);
 }
 
 void Instrument::show(int kind) {

@@ -74,7 +74,6 @@ private:
     void buildPiano();
     void buildGuitar();
     engine::Layer* addInstrumentLayer(int kind);
-    engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0);
 
     void show(int kind);
     void hide(int kind);

@@ -4,6 +4,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/PlacedSprite.h"
 #include "painting/BrushPath.h"
 #include "painting/BrushStamps.h"
 #include "painting/HitDetectHelper.h"
@@ -38,13 +39,6 @@ const std::array<Vec2, 30> CakeView::kBitePoints{{
 
 RefPtr<Scene> CakeView::createScene() { return makeScreenScene<CakeView>(); }
 
-Sprite* CakeView::addAt(const std::string& file, Vec2 at, int z) {
-    auto s = Sprite::create(file);
-    s->setPosition(at);
-    container_->addChild(s.get(), z);
-    return s.get();
-}
-
 bool CakeView::init() {
     if (!initActivity()) return false;
     backdrop_ = addCommonBackdrop(this);
@@ -53,41 +47,41 @@ bool CakeView::init() {
 
     float x = kFirstThumbnailX;
     for (int k = 1; k <= 3; ++k) {
-        creams_[std::size_t(k - 1)] = addAt(numbered("cake_cream_", k), {x, kCreamRowY}, 0);
+        creams_[std::size_t(k - 1)] = addSpriteAt(container_, numbered("cake_cream_", k), {x, kCreamRowY}, 0);
         x += creams_[std::size_t(k - 1)]->getContentSize().width + kThumbnailGap;
     }
     for (int k = 1; k <= 3; ++k) {
         flavours_[std::size_t(k - 1)] =
-            addAt(numbered("cake_Base", k), {creams_[std::size_t(k - 1)]->getPositionX(), kFlavourRowY}, 0);
+            addSpriteAt(container_, numbered("cake_Base", k), {creams_[std::size_t(k - 1)]->getPositionX(), kFlavourRowY}, 0);
     }
-    addAt("cake_Plate.png", kPlateAt, 0);
-    lowerTier_ = addAt("cake_down_cake_1.png", kCakeAt, 0);
-    lowerCream_ = addAt("cake_down_cream_part_4.png", kCakeAt, 0);
-    upperTier_ = addAt("cake_up_cake_1.png", kCakeAt, 0);
-    upperCream_ = addAt("cake_up_cream_part_4.png", kCakeAt, 0);
+    addSpriteAt(container_, "cake_Plate.png", kPlateAt, 0);
+    lowerTier_ = addSpriteAt(container_, "cake_down_cake_1.png", kCakeAt, 0);
+    lowerCream_ = addSpriteAt(container_, "cake_down_cream_part_4.png", kCakeAt, 0);
+    upperTier_ = addSpriteAt(container_, "cake_up_cake_1.png", kCakeAt, 0);
+    upperCream_ = addSpriteAt(container_, "cake_up_cream_part_4.png", kCakeAt, 0);
     // the cream regions' shapes, under the screen picture
-    lowerMask_ = addAt("cake_down_cream_part_2.png", kCakeAt, -1);
-    upperMask_ = addAt("cake_up_cream_part_1.png", kCakeAt, -1);
-    draggedFlavour_ = addAt("cake_Base1.png", kOffScreen, 20);
-    draggedCream_ = addAt("cake_cream_1.png", kOffScreen, 20);
+    lowerMask_ = addSpriteAt(container_, "cake_down_cream_part_2.png", kCakeAt, -1);
+    upperMask_ = addSpriteAt(container_, "cake_up_cream_part_1.png", kCakeAt, -1);
+    draggedFlavour_ = addSpriteAt(container_, "cake_Base1.png", kOffScreen, 20);
+    draggedCream_ = addSpriteAt(container_, "cake_cream_1.png", kOffScreen, 20);
 
     auto snapshot = RenderTexture::create(768, 1024);
     snapshot->setPosition(384, 512);
     container_->addChild(snapshot.get(), 2);
     snapshot_ = snapshot.get();
 
-    delete_ = addAt("Castle_delete.png", kDeleteAt, 0);
+    delete_ = addSpriteAt(container_, "Castle_delete.png", kDeleteAt, 0);
     delete_->setScale(0);
     for (Vec2 at : kBitePoints) {
-        Sprite* point = addAt("Brush_Size_1.png", at, 0);
+        Sprite* point = addSpriteAt(container_, "Brush_Size_1.png", at, 0);
         point->setVisible(false);
         bitePoints_.push_back(point);
     }
-    done_ = addAt("Castle_done.png", kDoneAt, 0);
+    done_ = addSpriteAt(container_, "Castle_done.png", kDoneAt, 0);
     done_->setScale(0);
-    probe_ = addAt("Brush_Size_1.png", kOffScreen, -1);
+    probe_ = addSpriteAt(container_, "Brush_Size_1.png", kOffScreen, -1);
     probe_->setVisible(false);
-    prompt_ = addAt("CakeTap-to-eat.png", kPromptAt, 0);
+    prompt_ = addSpriteAt(container_, "CakeTap-to-eat.png", kPromptAt, 0);
     prompt_->setScale(0);
 
     eraser_ = Sprite::create("Brush_Size_1.png");

@@ -68,7 +68,6 @@ protected:
     bool putToolBack();
 
 private:
-    engine::Sprite* addAt(const std::string& file, engine::Vec2 at, int z);
     void keepPixelsForHitTests();
     void resetCake();
     void redrawSnapshot();

@@ -1,6 +1,7 @@
 #include "painting/Scracht_view.h"
 
 #include "common/CommonBackdrop.h"
+#include "common/PlacedSprite.h"
 #include "painting/BrushStamps.h"
 
 using namespace engine;
@@ -32,24 +33,17 @@ const Rect Scracht_view::kHintArea{140.4f, 247.43f, 487, 665};
 
 RefPtr<Scene> Scracht_view::createScene() { return makeScreenScene<Scracht_view>(); }
 
-Sprite* Scracht_view::addAt(const std::string& file, Vec2 at, int z) {
-    auto s = Sprite::create(file);
-    s->setPosition(at);
-    container_->addChild(s.get(), z);
-    return s.get();
-}
-
 bool Scracht_view::init() {
     if (!initActivity()) return false;
     addCommonBackdrop(this);
     container_ = addPhoneBoard(this, "puzzlescreen.png", 0);
-    addAt("panel.png", kPanelAt, 0);
+    addSpriteAt(container_, "panel.png", kPanelAt, 0);
     for (int m = 1; m <= 3; ++m) {
-        modeButtons_[std::size_t(m - 1)] = addAt("scratchlevel" + std::to_string(m) + ".png", kModeAt[std::size_t(m - 1)], 0);
+        modeButtons_[std::size_t(m - 1)] = addSpriteAt(container_, "scratchlevel" + std::to_string(m) + ".png", kModeAt[std::size_t(m - 1)], 0);
     }
-    pencil_ = addAt(pencilFile(1), kPencilAt, 0);
-    picture_ = addAt(pictureFile(Mode::Colour, 1), kPictureAt, 0);
-    coverSource_ = addAt(coverFile(Mode::Colour, 1), kPictureAt, 2);
+    pencil_ = addSpriteAt(container_, pencilFile(1), kPencilAt, 0);
+    picture_ = addSpriteAt(container_, pictureFile(Mode::Colour, 1), kPictureAt, 0);
+    coverSource_ = addSpriteAt(container_, coverFile(Mode::Colour, 1), kPictureAt, 2);
     coverSource_->setVisible(false);
     auto cover = RenderTexture::create(768, 1024);
     cover->setPosition(384, 512);

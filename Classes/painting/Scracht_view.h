@@ -48,7 +48,6 @@ protected:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 private:
-    engine::Sprite* addAt(const std::string& file, engine::Vec2 at, int z);
     void showMode(Mode m);
     void buildCover();
     void pulse(engine::Node* button) const;

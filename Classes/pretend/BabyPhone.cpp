@@ -4,12 +4,12 @@
 #include "common/CommonBackdrop.h"
 #include "common/SoundCueAction.h"
 #include "common/Squeeze.h"
-#include "pretend/PhoneParts.h"
+#include "pretend/PhoneLayout.h"
 
 using namespace engine;
-using phoneparts::addSprite;
-using phoneparts::kPhoneAt;
-using phoneparts::kScreenAt;
+using phonelayout::addSprite;
+using phonelayout::kPhoneAt;
+using phonelayout::kScreenAt;
 using board::numberedFile;
 
 namespace {

@@ -4,13 +4,13 @@
 #include "common/CommonBackdrop.h"
 #include "common/DressUpChoices.h"
 #include "common/Squeeze.h"
-#include "pretend/PhoneParts.h"
+#include "pretend/PhoneLayout.h"
 #include "frame/Globals.h"
 
 using namespace engine;
-using phoneparts::addSprite;
-using phoneparts::kPhoneAt;
-using phoneparts::kScreenAt;
+using phonelayout::addSprite;
+using phonelayout::kPhoneAt;
+using phonelayout::kScreenAt;
 using board::numberedFile;
 
 namespace {

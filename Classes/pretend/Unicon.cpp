@@ -6,13 +6,13 @@
 #include "common/CommonBackdrop.h"
 #include "common/SoundCueAction.h"
 #include "common/Squeeze.h"
-#include "pretend/PhoneParts.h"
+#include "pretend/PhoneLayout.h"
 #include "frame/mHelper.h"
 
 using namespace engine;
-using phoneparts::addSprite;
-using phoneparts::kPhoneAt;
-using phoneparts::kScreenAt;
+using phonelayout::addSprite;
+using phonelayout::kPhoneAt;
+using phonelayout::kScreenAt;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 /// What the toy phone, the dress-up and the pony share: their phone stands centred on the design
 /// area, its screen 50 above it (the other activities' board stands a little to the right and lower).
-namespace phoneparts {
+namespace phonelayout {
 
 inline constexpr engine::Vec2 kPhoneAt{384, 512};
 inline constexpr engine::Vec2 kScreenAt{384, 562};
@@ -16,4 +16,4 @@ inline constexpr engine::Vec2 kScreenAt{384, 562};
 engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, bool visible = true,
                           int z = 0);
 
-}  // namespace phoneparts
+}  // namespace phonelayout
