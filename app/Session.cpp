@@ -107,6 +107,7 @@ struct Session::Impl {
     int failures = 0;
     double paceStart = 0;
     bool windowShown = true;
+    engine::SdlAudio* audioToOpen = nullptr;  // owned by the audio slot; opens after the first step
     std::uint64_t pacedSteps = 0;
 
     static engine::Director& director() { return engine::Director::instance(); }
@@ -124,6 +125,7 @@ struct Session::Impl {
     void drawFrame();
 
     void step();
+    void openAudioAfterFirstStep();
     void handleWindowEvents(bool acceptInput);
 
     bool ensureOutDir();
@@ -174,8 +176,16 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     }
     engine::KeyValueStore::resetInstance(files.writablePath() + "settings.json");
 
+    // in a window the sound device opens once the first frame is on screen: opening it (a
+    // sound server's connection, the device's start) would otherwise hold the window back; the
+    // music the game starts meanwhile begins when the device is there
     std::unique_ptr<engine::AudioService> sound;
-    if (!options.mute) sound = std::make_unique<engine::SdlAudio>();
+    if (!options.mute) {
+        using Start = engine::SdlAudio::DeviceStart;
+        auto sdlAudio = std::make_unique<engine::SdlAudio>(options.headless ? Start::Now : Start::Later);
+        if (!options.headless) audioToOpen = sdlAudio.get();
+        sound = std::move(sdlAudio);
+    }
     engine::setAudio(std::make_unique<engine::RecordingAudio>(std::move(sound)));
 
     app = makeApp();
@@ -253,6 +263,7 @@ void Session::Impl::tearDown() {
             ++failures;
         }
     }
+    audioToOpen = nullptr;
     auto& d = director();
     d.setFrameHook({});
     // the scene's nodes let go of their textures first, then the renderer that backs them goes
@@ -378,9 +389,16 @@ void Session::Impl::handleWindowEvents(bool acceptInput) {
 
 // ---- time --------------------------------------------------------------------------------------
 
+void Session::Impl::openAudioAfterFirstStep() {
+    if (!audioToOpen) return;
+    audioToOpen->openDevice();
+    audioToOpen = nullptr;
+}
+
 void Session::Impl::step() {
     director().step();
     if (options.headless) return;
+    openAudioAfterFirstStep();
     // a script shown in a window plays at the game's own pace
     ++pacedSteps;
     engine::SdlWindow::sleepUntil(paceStart + double(pacedSteps) * director().getAnimationInterval());
@@ -505,6 +523,7 @@ void Session::Impl::runInteractive() {
             d.setFrameVisible(windowShown && i == owed - 1);
             d.step();
         }
+        if (owed > 0) openAudioAfterFirstStep();
         due += owed * dt;
         engine::SdlWindow::sleepUntil(due);
     }

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -409,9 +410,12 @@ void BM_FirstWindow(benchmark::State& state) {
         return;
     }
     const fs::path s = script("one_frame.txt", "wait 0.0167\nquit\n");
+    // the game as a player starts it: with its sound (on the silent dummy device), not --mute
     std::vector<std::string> args = tiaraArgs();
+    args.erase(std::remove(args.begin(), args.end(), std::string("--mute")), args.end());
     args.insert(args.end(), {"--script", s.string()});
-    double best = 1e9, bestRun = 1e9;
+    std::vector<double> mapped, picture;
+    double bestRun = 1e9;
     for (auto _ : state) {
         const RunResult r = run(args, windowEnv());
         if (!r.ok) {
@@ -422,18 +426,28 @@ void BM_FirstWindow(benchmark::State& state) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         for (const auto& v : windowEnv()) env.push_back(v);
-        double shown = tiara::bench::secondsUntilWindowMapped(Xvfb::instance().display(), args, env);
-        if (shown < 0) shown = r.wallSec;  // no way to watch the display: the whole run
-        state.SetIterationTime(shown);
-        best = std::min(best, shown);
+        tiara::bench::WindowAppearance seen = tiara::bench::watchFirstWindow(Xvfb::instance().display(), args, env);
+        if (seen.mapped < 0) seen.mapped = r.wallSec;  // no way to watch the display: the whole run
+        state.SetIterationTime(seen.mapped);
+        mapped.push_back(seen.mapped);
+        if (seen.firstPicture >= 0) picture.push_back(seen.firstPicture);
     }
-    char label[200];
-    std::snprintf(label, sizeof label, "exec to the window on the display, best %.0f ms (budget <= 70 ms: %s); "
-                  "a whole run showing one frame, start to exit: %.0f ms",
-                  best * 1000, best <= 0.070 ? "met" : "MISSED", bestRun * 1000);
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return -1.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double m = median(mapped), best = *std::min_element(mapped.begin(), mapped.end());
+    char label[320];
+    std::snprintf(label, sizeof label,
+                  "exec to the window on the display: median %.0f ms, best %.0f (budget <= 70 ms: %s); "
+                  "to its first picture: median %.0f ms; a whole run showing one frame, start to exit: %.0f ms",
+                  m * 1000, best * 1000, m <= 0.070 ? "met" : "MISSED", median(picture) * 1000, bestRun * 1000);
     state.SetLabel(label);
+    state.counters["mapped_ms"] = m * 1000;
+    state.counters["picture_ms"] = median(picture) * 1000;
 }
-BENCHMARK(BM_FirstWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstWindow)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // The game with its main screen frozen once it has arrived.
 class StillGame final : public GameLauncher {

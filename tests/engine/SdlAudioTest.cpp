@@ -172,6 +172,39 @@ TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndKeepsItsVolume) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
+TEST_F(SdlAudioTest, ADeviceOpenedLaterStartsTheMusicAskedForMeanwhileAsItWasLeft) {
+    struct Case {
+        const char* what;
+        bool pauseBefore, stopBefore;
+        bool playingAfterOpen;
+    };
+    for (const Case c : {Case{"playing", false, false, true}, Case{"paused", true, false, false},
+                         Case{"stopped", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        SdlAudio audio(SdlAudio::DeviceStart::Later);
+        EXPECT_FALSE(audio.isOpen());
+        audio.setBackgroundMusicVolume(0.2f);
+        audio.playBackgroundMusic("tone.wav", true);
+        if (c.pauseBefore) audio.pauseBackgroundMusic();
+        if (c.stopBefore) audio.stopBackgroundMusic();
+        // before the device, an effect is silent but still gets its own id
+        const auto early = audio.playEffect("tone.wav", true);
+        EXPECT_NE(early, 0u);
+        EXPECT_FALSE(audio.isEffectPlaying(early));
+
+        audio.openDevice();
+        audio.openDevice();  // a second call changes nothing
+        ASSERT_TRUE(audio.isOpen());
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), c.playingAfterOpen);
+        EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0.2f);
+        if (c.pauseBefore) {
+            audio.resumeBackgroundMusic();
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        }
+        EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("tone.wav", true)));
+    }
+}
+
 TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndStillAnswersWithIds) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";

@@ -13,8 +13,16 @@ namespace engine {
 /// line and goes on silently, still handing out effect ids.
 class SdlAudio final : public AudioService {
 public:
-    /// Opens the audio device (SDL_AUDIODRIVER=dummy gives a silent one for headless runs).
-    SdlAudio();
+    /// When the audio device opens: at once, or when openDevice() is called.
+    enum class DeviceStart { Now, Later };
+    /// Opens the audio device (SDL_AUDIODRIVER=dummy gives a silent one for headless runs). With
+    /// DeviceStart::Later the service starts silent and opens the device in openDevice(): until
+    /// then it plays nothing but keeps what the game asked for, and the music it was asked to
+    /// play (with its volume, loop and pause) starts when the device opens.
+    explicit SdlAudio(DeviceStart start = DeviceStart::Now);
+    /// Opens the device of a service made with DeviceStart::Later (once; later calls do
+    /// nothing) and starts the music asked for meanwhile.
+    void openDevice();
     /// Frames the mixer fills at a time: 512 at 44.1 kHz is 11.6 ms, so a tap's sound starts
     /// within a step, a chunk and the device's queue (well under 50 ms).
     static constexpr int kChunkFrames = 512;

@@ -42,6 +42,7 @@ int gInstances = 0;
 struct SdlAudio::Impl {
     bool open = false;
     bool sdlAudioInit = false;
+    bool deviceTried = false;
 
     // effects
     std::map<std::string, Mix_Chunk*> chunks;   // nullptr: could not be decoded (logged once)
@@ -53,6 +54,7 @@ struct SdlAudio::Impl {
     // music
     Mix_Music* music = nullptr;
     std::string musicFile;
+    bool musicLoops = false;
     std::set<std::string> reportedBadMusic;
     bool musicPlaying = false, musicPaused = false;
     float musicVolume = 1.0f;
@@ -96,9 +98,15 @@ struct SdlAudio::Impl {
     }
 };
 
-SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+SdlAudio::SdlAudio(DeviceStart start) : impl_(std::make_unique<Impl>()) {
     ++gInstances;
+    if (start == DeviceStart::Now) openDevice();
+}
+
+void SdlAudio::openDevice() {
     auto& m = *impl_;
+    if (m.deviceTried) return;
+    m.deviceTried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warn(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
         return;
@@ -112,6 +120,13 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     m.open = true;
     m.resizeChannels(kMinChannels);
     Mix_VolumeMusic(mixVolume(m.musicVolume));
+    // the music asked for while there was no device starts now, as it was left
+    if (m.musicPlaying && !m.musicFile.empty()) {
+        const std::string file = m.musicFile;
+        const bool paused = m.musicPaused;
+        playBackgroundMusic(file, m.musicLoops);
+        if (paused) pauseBackgroundMusic();
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -144,6 +159,7 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     m.musicFile = file;
+    m.musicLoops = loop;
     if (!m.open) {
         // silent service: keep the state the game can ask about
         m.musicPlaying = true;

@@ -6,13 +6,95 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#define TIARA_PRELOAD_GL_DRIVER 1
+#include <dlfcn.h>
+
+#include <filesystem>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Loads the OpenGL driver's libraries on a helper thread while the main thread connects to the
+// display. Mesa's driver (one file installed under every GPU's name and the software
+// rasteriser's, swrast_dri.so, and linked to LLVM) is the largest single piece of start-up: tens
+// of megabytes to map and relocate. The window can
+// only be made once its visual is chosen, which needs the driver, so loading it alongside the
+// display's set-up brings the window up sooner. The handles are dropped once the window exists:
+// what the driver really uses stays loaded, a wrong guess is unloaded again.
+class DriverPreload {
+public:
+    DriverPreload() {
+#if defined(TIARA_PRELOAD_GL_DRIVER)
+        const std::vector<std::string> files = candidates();
+        if (files.empty()) return;
+        try {
+            thread_ = std::thread([this, files] {
+                for (const auto& f : files)
+                    if (void* h = dlopen(f.c_str(), RTLD_NOW | RTLD_LOCAL)) handles_.push_back(h);
+            });
+        } catch (const std::system_error&) {
+            // no thread to spare: the driver loads with the window, as it would anyway
+        }
+#endif
+    }
+    ~DriverPreload() {
+        if (thread_.joinable()) thread_.join();
+#if defined(TIARA_PRELOAD_GL_DRIVER)
+        for (void* h : handles_) dlclose(h);
+#endif
+    }
+    DriverPreload(const DriverPreload&) = delete;
+    DriverPreload& operator=(const DriverPreload&) = delete;
+
+private:
+#if defined(TIARA_PRELOAD_GL_DRIVER)
+    // The GLX front end SDL opens, Mesa's GLX and its driver, found where this system keeps
+    // them (the folder of SDL's own library, or Mesa's LIBGL_DRIVERS_PATH).
+    static std::vector<std::string> candidates() {
+        namespace fs = std::filesystem;
+        std::vector<std::string> out;
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&SDL_Init), &info) == 0 || !info.dli_fname) return out;
+        const fs::path libDir = fs::path(info.dli_fname).parent_path();
+        std::vector<fs::path> driverDirs;
+        if (const char* env = std::getenv("LIBGL_DRIVERS_PATH"); env && *env) {
+            std::string dirs = env;
+            for (std::size_t a = 0; a <= dirs.size();) {
+                const std::size_t b = std::min(dirs.find(':', a), dirs.size());
+                if (b > a) driverDirs.emplace_back(dirs.substr(a, b - a));
+                a = b + 1;
+            }
+        }
+        driverDirs.push_back(libDir / "dri");
+        std::error_code ec;
+        for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0"})
+            if (fs::exists(libDir / lib, ec)) out.push_back((libDir / lib).string());
+        for (const auto& dir : driverDirs) {
+            if (fs::exists(dir / "swrast_dri.so", ec)) {
+                out.push_back((dir / "swrast_dri.so").string());
+                break;
+            }
+        }
+        return out;
+    }
+#endif
+    std::thread thread_;
+    std::vector<void*> handles_;
+};
+
+}  // namespace
 
 void SdlWindow::chooseRasteriserThreads() {
     // Measured, main screen, CPU per drawn frame over all threads: offscreen (bench/) 0 threads
@@ -28,6 +110,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
     // video and the GL driver stay loaded until the process ends (as the renderer keeps them):
     // unloading the driver mid-run would strand memory it still holds, and tests open many windows
     static bool videoUp = false;
+    // a real display's window: its driver loads while SDL connects to the display (SDL's own
+    // first start-up step, the desktop bus, is done before, so the two do not wait on each
+    // other's library loading)
+    std::unique_ptr<DriverPreload> preload;
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    const bool noDisplayAsked = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (!videoUp && !config.headless && !noDisplayAsked && !SDL_WasInit(SDL_INIT_VIDEO) &&
+        SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+        preload = std::make_unique<DriverPreload>();
     if (!videoUp) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             log::error(std::string("window: cannot start video: ") + SDL_GetError());
