@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
 #include "frame/ActivityTable.h"
+#include "frame/Levelscreen.h"
 #include "painting/CakeView.h"
 #include "painting/Color_book.h"
 #include "painting/HitDetectHelper.h"
@@ -73,6 +76,9 @@ Color_book* runColourBook() {
                                                   : nullptr;
 }
 
+// "met" or "MISSED" against a budget, for the labels.
+const char* verdict(double figure, double budget) { return figure <= budget ? "met" : "MISSED"; }
+
 // One touch move of 300 units across the picture: 299 brush stamps through one reused sprite,
 // one flush. The finger goes back and forth, so every move paints.
 void BM_ColouringStrokeMove300(benchmark::State& state) {
@@ -89,46 +95,59 @@ void BM_ColouringStrokeMove300(benchmark::State& state) {
     auto fence = RenderTexture::create(1, 1);
     d.handleTouchBegan(0, d.convertToUI(left));
     bool toRight = true;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         d.handleTouchMoved(0, d.convertToUI(toRight ? right : left));
         toRight = !toRight;
         benchmark::DoNotOptimize(fence->readPixels().rgba.data());
     }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                      double(std::max<benchmark::IterationCount>(1, state.iterations()));
     d.handleTouchEnded(0, d.convertToUI(left));
-    state.SetLabel(std::string("Color_book, 768x1024 canvas, ") + (w.renderer()->isAccelerated() ? "OpenGL" : "software") +
-                   ", stamps drawn; budget 2 ms");
+    char label[160];
+    std::snprintf(label, sizeof label, "Color_book, 768x1024 canvas, %s, 299 stamps drawn (budget <= 2 ms: %s)",
+                  w.renderer()->isAccelerated() ? "OpenGL" : "software", verdict(ms, 2.0));
+    state.SetLabel(label);
 }
 BENCHMARK(BM_ColouringStrokeMove300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// From the menu's dispatch to the first frame of the colouring book: the scene is built (only
-// page 1's pictures decoded), entered and drawn once.
+// From the menu's dispatch to the first frame of the colouring book, as the game does it: the
+// menu runs (its art decoded and on the GPU, nothing of the book's), the book's scene is built,
+// and the next step switches to it and draws its first frame; a one-pixel read-back waits until
+// that frame is rasterised.
 void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
     PaintingWorld w(state);
     if (!w.renderer()) return;
     auto& d = Director::instance();
-    // the common art (backdrop, phone, overlay) is decoded once already, as after the menu
-    runColourBook();
-    PaintingWorld::drawFrame(*w.renderer());
-    double createMs = 0;
+    auto fence = RenderTexture::create(1, 1);
+    double createMs = 0, totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TextureCache::instance().removeTextureForKey("page1stroke.png");
-        TextureCache::instance().removeTextureForKey("page1bg.png");
-        TextureCache::instance().removeTextureForKey("page1whitepart.png");
+        // nothing of the book left in the cache from the run before: a first visit
+        TextureCache::instance().removeAllTextures();
+        d.replaceScene(Levelscreen::createScene().get());
+        d.step();
+        benchmark::DoNotOptimize(fence->readPixels().rgba.data());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         auto scene = createActivityScene(4);
-        createMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const auto built = std::chrono::steady_clock::now();
         d.replaceScene(scene.get());
         d.step();
-        PaintingWorld::drawFrame(*w.renderer());
-        state.PauseTiming();
-        benchmark::DoNotOptimize(w.renderer()->readFrame().rgba.data());
-        state.ResumeTiming();
+        benchmark::DoNotOptimize(fence->readPixels().rgba.data());
+        const auto drawn = std::chrono::steady_clock::now();
+        createMs += std::chrono::duration<double, std::milli>(built - start).count();
+        totalMs += std::chrono::duration<double, std::milli>(drawn - start).count();
     }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     // the scene's own part (building it, page 1 decoded) apart from the first frame's drawing
-    state.counters["create_ms"] = createMs / double(state.iterations());
-    state.SetLabel("createScene + one step (draws the first frame); budget one frame (16.7 ms)");
+    state.counters["create_ms"] = createMs / n;
+    char label[200];
+    std::snprintf(label, sizeof label,
+                  "from the menu: createScene + the step that switches and draws the first frame "
+                  "(budget <= one frame, 16.7 ms: %s)",
+                  verdict(totalMs / n, 16.7));
+    state.SetLabel(label);
 }
 BENCHMARK(BM_ColouringSwitchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -46,6 +46,13 @@ const Rect Color_book::kSnapshotRegion{140, 240, 488, 610};
 RefPtr<Scene> Color_book::createScene() { return makeScreenScene<Color_book>(); }
 
 bool Color_book::init() {
+    // everything the first frame shows, decoded side by side before the nodes ask for it one by
+    // one (the largest first, so that no core is left with a big one at the end)
+    TextureCache::instance().preload({"phone.png", "page1bg.png", "pinkscreen.png", "page1whitepart.png",
+                                      "page1stroke.png", "colopanelpart1.png", "colopanelpart2.png",
+                                      "playareabg.png", "deletebtn.png", "eraserbtn.png", "undobtn.png",
+                                      "nextbtn.png", "prevbtn.png", "Color_tool_mark.png", "Color_pick_mark.png",
+                                      "pencilpart2.png", "pencilpart1.png", "bgobject.png", "Color_Brush_Size_1.png"});
     if (!initActivity()) return false;
     backdrop_ = addCommonBackdrop(this);
     addPhoneBoard(this, "pinkscreen.png", 0);
@@ -81,6 +88,11 @@ bool Color_book::init() {
     canvas->setPosition(384, 512);
     addChild(canvas.get(), 0);
     canvas_ = canvas.get();
+    // paint only ever lies inside the snapshot region: the frame shows that part of the canvas
+    // alone, not a full screen of transparent pixels over the page
+    Sprite* shown = canvas_->getSprite();
+    shown->setTextureRect(kSnapshotRegion);
+    shown->setPosition(kSnapshotRegion.midX(), kSnapshotRegion.midY());
 
     paintBrush_ = Sprite::create("Color_Brush_Size_1.png");
     // hundreds of overlapping stamps a move: nearest sampling halves the software rasteriser's

@@ -76,6 +76,54 @@ TEST_F(SpriteTest, CacheDecodesOnceAndSurvivesRemoval) {
     EXPECT_NE(c->getTexture(), a->getTexture()) << "decoded again after removal";
 }
 
+TEST_F(SpriteTest, PreloadDecodesSideBySideWhatAddImageThenFinds) {
+    auto& cache = TextureCache::instance();
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) files.push_back(image("p" + std::to_string(i) + ".png", 3 + i, 2, {10, 20, 30, 128}));
+    ASSERT_TRUE(FileUtils::writeAtomically(writableDir() + "broken.png", "not a png", 9));
+    files.insert(files.end(), {"nowhere.png", "broken.png", files.front()});
+    auto held = cache.addImage(files[1]);
+    const std::size_t before = logLines().size();
+    cache.preload(files);
+    EXPECT_EQ(cache.size(), 6u) << "each good file once; the missing and the broken one are not cached";
+    EXPECT_EQ(cache.addImage(files[1]), held) << "what was cached already stays as it was";
+    for (int i = 0; i < 6; ++i) {
+        auto t = cache.getTextureForKey(files[std::size_t(i)]);
+        ASSERT_NE(t, nullptr) << i;
+        EXPECT_EQ(t->width(), 3 + i);
+        EXPECT_EQ(cache.addImage(files[std::size_t(i)]), t) << "addImage finds the preloaded texture";
+        EXPECT_EQ(t->image().pixel(0, 0), (Color4B{5, 10, 15, 128})) << "premultiplied as addImage makes it";
+    }
+    EXPECT_EQ(cache.addImage("broken.png"), nullptr);
+    EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(logLines().size(), before + 2) << "one line for the broken file, one for the missing one";
+}
+
+TEST_F(SpriteTest, ABlankRenderTextureDrawsNothingUntilSomethingIsPaintedIntoIt) {
+    auto rt = RenderTexture::create(8, 8);
+    rt->setPosition(4, 4);
+    auto draws = [&] {
+        NullRenderer r;
+        rt->visit(r, AffineTransform::identity(), 255);
+        return r.draws();
+    };
+    EXPECT_TRUE(rt->showsNothing());
+    EXPECT_EQ(draws(), 0) << "a new picture is wholly transparent";
+    rt->begin();
+    rt->end();
+    EXPECT_EQ(draws(), 1) << "whatever was drawn between begin and end shows";
+    rt->clear(0, 0, 0, 0);
+    EXPECT_EQ(draws(), 0);
+    rt->clear(1, 1, 1, 0.5f);
+    EXPECT_EQ(draws(), 1) << "a clear to a colour shows";
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->end();
+    EXPECT_EQ(draws(), 1) << "a clear that starts drawing may be drawn over";
+    rt->clear(0, 0, 0, 0);
+    rt->getSprite()->setBlendFunc(BlendFunc::DISABLE);
+    EXPECT_EQ(draws(), 1) << "copied without blending, even a transparent picture changes what is under it";
+}
+
 TEST_F(SpriteTest, AFileIsForgottenUnderEveryKeyItWasCachedBy) {
     const std::string full = image("Image_Save.png", 4, 4);
     auto& cache = TextureCache::instance();

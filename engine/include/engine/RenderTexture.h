@@ -31,6 +31,10 @@ public:
     void end();
 
     [[nodiscard]] Sprite* getSprite() const { return sprite_.get(); }
+    /// True while the picture is known to be wholly transparent (new, or cleared to a transparent
+    /// colour outside begin/end, and nothing drawn since) and shown with the usual blend: drawing
+    /// it then changes no pixel, so draw() skips it (and its GPU copy is not made for it).
+    [[nodiscard]] bool showsNothing() const;
     [[nodiscard]] Texture* getTexture() const { return texture_.get(); }
 
     /// Reads the pixels back (rows top-down, straight alpha).
@@ -52,6 +56,7 @@ private:
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     int depth_ = 0;
+    bool blank_ = true;
 };
 
 /// Game time from a background save to its `done`: four steps, longer than a photo's encode and

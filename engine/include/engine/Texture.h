@@ -133,6 +133,11 @@ public:
     /// file is missing or broken. A file that failed to decode is remembered: asking again gives
     /// nullptr without another try or log line until the file changes.
     RefPtr<Texture> addImage(const std::string& fileName);
+    /// Decodes the pictures of these files that are not cached yet side by side on worker
+    /// threads (the calling thread helps) and caches them, so that the addImage() calls that
+    /// follow find them: a screen that needs many pictures at once is not held up by decoding
+    /// them one after another. Files that cannot be read are left to addImage(), which logs them.
+    void preload(const std::vector<std::string>& fileNames);
     /// Registers a made texture under a key (replacing any texture of that key).
     void addTexture(const std::string& key, Texture* texture);
     /// The texture of a key; a key without extension also finds "key.png" and the like.

@@ -38,11 +38,17 @@ void RenderTexture::begin() {
     Director::instance().setNeedsRedraw();
     Director::instance().getRenderer().beginTarget(texture_.get());
     ++depth_;
+    blank_ = false;  // whatever is drawn now may leave paint
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
     Director::instance().getRenderer().clearTarget({r, g, b, a});
+}
+
+bool RenderTexture::showsNothing() const {
+    // a wholly transparent picture blended over what is under it leaves that as it was
+    return blank_ && sprite_ && sprite_->getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED;
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
@@ -51,6 +57,8 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     rend.beginTarget(texture_.get());
     rend.clearTarget({r, g, b, a});
     rend.endTarget();
+    // a clear inside begin/end may still be followed by drawing
+    if (depth_ == 0) blank_ = a <= 0;
 }
 
 void RenderTexture::drawNode(Node* node) {
@@ -131,7 +139,7 @@ bool RenderTexture::wouldDraw(const Rect& area, const AffineTransform& nodeToWor
 }
 
 void RenderTexture::draw(Renderer& r, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity) {
-    if (!sprite_ || displayedOpacity == 0) return;
+    if (!sprite_ || displayedOpacity == 0 || showsNothing()) return;
     sprite_->visit(r, nodeToWorld, displayedOpacity);
 }
 

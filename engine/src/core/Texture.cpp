@@ -1,6 +1,14 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -161,6 +169,64 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     tex->setSourceFile(full);
     textures_[fileName] = tex;
     return tex;
+}
+
+namespace {
+
+// The cores this process may run on (its affinity), at least one.
+std::size_t usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::size_t(std::max(1, CPU_COUNT(&set)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+void TextureCache::preload(const std::vector<std::string>& fileNames) {
+    struct Job {
+        std::string name, full;
+        Image image;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& name : fileNames) {
+        if (name.empty() || textures_.count(name) ||
+            std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) {
+            continue;
+        }
+        std::string full = FileUtils::instance().fullPathFor(name);
+        if (full.empty() || failed_.count(full)) continue;  // addImage says what is wrong with it
+        jobs.push_back({name, std::move(full), {}});
+    }
+    if (jobs.empty()) return;
+    // each job is decoded by whichever thread takes it first; the cache is touched here only
+    std::atomic<std::size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].image = Image::load(jobs[i].full);
+            jobs[i].image.premultiply();
+        }
+    };
+    const std::size_t helpers = std::min<std::size_t>(jobs.size(), usableCores()) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // no more threads to be had: the ones started and this one do it all
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& j : jobs) {
+        if (j.image.empty()) {
+            failed_[j.full] = FileStamp::of(j.full);  // logged by the decoder; not tried again
+            continue;
+        }
+        RefPtr<Texture> tex = Texture::create(std::move(j.image), j.name);
+        tex->setSourceFile(j.full);
+        textures_[j.name] = tex;
+    }
 }
 
 void TextureCache::addTexture(const std::string& key, Texture* texture) {

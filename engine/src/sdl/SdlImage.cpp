@@ -103,10 +103,9 @@ Image fromSurface(SDL_Surface* src, const std::string& what) {
 }
 
 void initImageLib() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // once, whichever thread decodes first (pictures may be decoded on workers)
+    static const bool done = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+    (void)done;
 }
 
 }  // namespace

@@ -298,3 +298,29 @@ TEST_F(Color_bookTest, SharingSavesThePaintingItself) {
     EXPECT_GT(white, 130);
     EXPECT_EQ(hostCallCount("ShowShareDailog"), 1);
 }
+
+TEST_F(Color_bookTest, TheScreenShowsOnlyThePartOfTheCanvasThatPaintCanReachAndLooksTheSame) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    Sprite* shown = book->canvas()->getSprite();
+    auto wholeCanvasFrame = [&] {
+        // the same screen with the whole 768 x 1024 canvas drawn over it
+        const Rect part = shown->getTextureRect();
+        const Vec2 at = shown->getPosition();
+        shown->setTextureRect(Rect(0, 0, 768, 1024));
+        shown->setPosition(384, 512);
+        const Image whole = drawScreenFrame(*renderer_);
+        shown->setTextureRect(part);
+        shown->setPosition(at);
+        return whole;
+    };
+    EXPECT_EQ(differingBytes(drawScreenFrame(*renderer_), wholeCanvasFrame()), 0) << "a blank page";
+    // strokes that run along every edge of the picture area and beyond it, in two colours
+    drag({100, 262}, {700, 262}, 0.3);
+    drag({604, 200}, {604, 900}, 0.3);
+    choosePencil(book, 2);
+    drag({700, 828}, {100, 828}, 0.3);
+    drag({161, 900}, {161, 200}, 0.3);
+    ASSERT_GT(paintedPixels(canvas(book)), 10000);
+    EXPECT_EQ(differingBytes(drawScreenFrame(*renderer_), wholeCanvasFrame()), 0) << "a page painted to its edges";
+}
