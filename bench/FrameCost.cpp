@@ -4,16 +4,21 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Host.h"
 #include "engine/Engine.h"
+#include "engine/SdlAudio.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SdlWindow.h"
 #include "frame/ActivityTable.h"
@@ -37,7 +42,7 @@ struct Game {
     SdlRenderer* renderer = nullptr;  // owned by the director
     std::unique_ptr<Application> app;
     fs::path dir;
-    long bareKiB = 0;
+    MemoryFigures bare;
 };
 
 Game& game() {
@@ -89,6 +94,34 @@ FrameCost measureRunning(int frames, std::string what) {
     return {cpu * 1000 / frames, wall * 1000 / frames, std::move(what), drawn};
 }
 
+void printLargestMappings(const char* when) {
+    // resident and private KiB by what is mapped (a file, "[heap]", or anonymous memory)
+    std::map<std::string, std::pair<long, long>> by;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        const auto colon = line.find(':');
+        const bool header = colon == std::string::npos || line.find(' ') < colon;
+        if (header) {
+            std::istringstream w(line);
+            std::string range, perms, offset, dev, inode;
+            w >> range >> perms >> offset >> dev >> inode;
+            std::getline(w >> std::ws, name);
+            if (name.empty()) name = "[anonymous]";
+            continue;
+        }
+        const std::string key = line.substr(0, colon);
+        const long kib = std::atol(line.c_str() + colon + 1);
+        if (key == "Rss") by[name].first += kib;
+        else if (key == "Private_Clean" || key == "Private_Dirty") by[name].second += kib;
+    }
+    std::vector<std::pair<std::string, std::pair<long, long>>> sorted(by.begin(), by.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    std::fprintf(stderr, "largest mappings %s (resident KiB, private KiB):\n", when);
+    for (std::size_t i = 0; i < sorted.size() && i < 12; ++i)
+        std::fprintf(stderr, "  %8ld %8ld %s\n", sorted[i].second.first, sorted[i].second.second, sorted[i].first.c_str());
+}
+
 void show(RefPtr<Scene> scene) {
     if (!scene) return;
     Director::instance().replaceScene(scene.get());
@@ -117,7 +150,8 @@ bool startGame() {
     renderer->beginFrame();
     renderer->endFrame();
     renderer->present();
-    g.bareKiB = residentKiB();
+    g.bare = memoryNow();
+    if (std::getenv("TIARA_BENCH_VERBOSE")) printLargestMappings("with a bare window");
     g.dir = fs::temp_directory_path() / ("tiara_frame_cost_" + std::to_string(::getpid()));
     fs::create_directories(g.dir);
     FileUtils::instance().setWritablePath(g.dir.string());
@@ -125,6 +159,8 @@ bool startGame() {
     log::setEchoToStderr(false);
     random::setSource(random::makeSeededSource(1));
     host::setHost(std::make_unique<host::RecordingHost>());
+    // the sounds are decoded and held as in the game (SDL_AUDIODRIVER=dummy: a silent device)
+    setAudio(std::make_unique<RecordingAudio>(std::make_unique<SdlAudio>()));
 
     auto& d = Director::instance();
     d.reset();
@@ -155,9 +191,11 @@ FrameCost measureBusiestActivity(int frames) {
         show(createActivityScene(n));
         // a short look at each, then a long one at the busiest
         FrameCost c = measureRunning(30, "menu entry " + std::to_string(n));
-        if (std::getenv("TIARA_BENCH_VERBOSE"))
-            std::fprintf(stderr, "%s: %.2f ms CPU per frame, %d frames drawn a second\n", c.what.c_str(),
-                         c.cpuMsPerFrame, c.drawnPerSecond);
+        if (std::getenv("TIARA_BENCH_VERBOSE")) {
+            const MemoryFigures m = memoryNow();
+            std::fprintf(stderr, "%s: %.2f ms CPU per frame, %d frames drawn a second; rss %ld private %ld KiB, textures %zu (%zu KiB)\n", c.what.c_str(),
+                         c.cpuMsPerFrame, c.drawnPerSecond, m.rssKiB, m.privateKiB(), TextureCache::instance().size(), TextureCache::instance().bytes() / 1024);
+        }
         if (c.cpuMsPerFrame > busiest.cpuMsPerFrame) busiest = c;
     }
     if (busiest.what.empty()) return busiest;
@@ -166,6 +204,29 @@ FrameCost measureBusiestActivity(int frames) {
     isRunAction = true;
     show(createActivityScene(n));
     return measureRunning(frames, busiest.what);
+}
+
+MemoryFigures memoryNow() {
+    MemoryFigures m;
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    long kib = 0;
+    while (rollup >> key) {
+        if (!(rollup >> kib)) {
+            // the header line (an address range and "[rollup]"): no figure on it
+            rollup.clear();
+            rollup.ignore(1 << 12, '\n');
+            continue;
+        }
+        if (key == "Rss:") m.rssKiB = kib;
+        else if (key == "Pss:") m.pssKiB = kib;
+        else if (key == "Private_Clean:") m.privateCleanKiB = kib;
+        else if (key == "Private_Dirty:") m.privateDirtyKiB = kib;
+        else if (key == "Anonymous:") m.anonKiB = kib;
+        rollup.ignore(1 << 12, '\n');
+    }
+    if (m.rssKiB == 0) m.rssKiB = residentKiB();  // a kernel without smaps_rollup
+    return m;
 }
 
 long residentKiB() {
@@ -183,6 +244,7 @@ void stopGame() {
     g.app.reset();
     TextureCache::instance().removeAllTextures();
     host::setHost(nullptr);
+    setAudio(std::make_unique<RecordingAudio>());
     if (g.window) SDL_DestroyWindow(g.window);
     g.window = nullptr;
     g.renderer = nullptr;
@@ -202,11 +264,17 @@ int runFrameCostChild(bool mainScreenOnly) {
         stopGame();
         return 0;
     }
-    std::printf("rss_bare %ld\n", game().bareKiB);
-    std::printf("rss_start %ld\n", residentKiB());
+    const bool verbose = std::getenv("TIARA_BENCH_VERBOSE") != nullptr;
+    auto printMemory = [](const char* name, const MemoryFigures& m) {
+        std::printf("%s %ld %ld %ld %ld\n", name, m.rssKiB, m.pssKiB, m.privateKiB(), m.anonKiB);
+    };
+    printMemory("mem_bare", game().bare);
+    printMemory("mem_start", memoryNow());
+    if (verbose) printLargestMappings("on the start screen");
     print("menu", measureMenu(kFrames));
     print("busiest", measureBusiestActivity(kFrames));
-    std::printf("rss_all %ld\n", residentKiB());
+    printMemory("mem_all", memoryNow());
+    if (verbose) printLargestMappings("after every activity");
     std::fflush(stdout);
     stopGame();
     return 0;

@@ -23,13 +23,25 @@ FrameCost measureMainScreen(int frames);
 FrameCost measureMenu(int frames);
 /// Visits every built activity in turn; returns the cost of the one whose frames cost most.
 FrameCost measureBusiestActivity(int frames);
+/// What this process holds in memory, in KiB (from /proc/self/smaps_rollup). Resident counts
+/// every page mapped, shared libraries included; the private part (pages no other process maps:
+/// the heap, textures, the driver's data, the parts of libraries only this process touches) and
+/// the proportional share (shared pages divided among the processes mapping them) say what this
+/// process really costs the machine.
+struct MemoryFigures {
+    long rssKiB = 0, pssKiB = 0, privateCleanKiB = 0, privateDirtyKiB = 0, anonKiB = 0;
+    [[nodiscard]] long privateKiB() const { return privateCleanKiB + privateDirtyKiB; }
+};
+MemoryFigures memoryNow();
 /// Resident memory of this process now, in KiB.
 long residentKiB();
 void stopGame();
 
 /// The child process behind the window figures: runs every measurement above and prints one
-/// line per figure ("main CPU_MS WALL_MS WHAT", "menu …", "busiest …", "rss_start KIB",
-/// "rss_all KIB"); only the first line when `mainScreenOnly`. Returns the exit status.
+/// line per figure ("main CPU_MS WALL_MS WHAT", "menu …", "busiest …", and "mem_bare",
+/// "mem_start", "mem_all" each followed by resident, proportional, private and anonymous KiB);
+/// only the first line when `mainScreenOnly`. TIARA_BENCH_VERBOSE=1 adds, on stderr, each
+/// activity's figures and the largest mappings. Returns the exit status.
 int runFrameCostChild(bool mainScreenOnly);
 /// The child process behind the still-screen figure: `tiara` with these arguments (after
 /// argv[1]) whose main screen freezes (every node paused) a second after it appears.

@@ -205,7 +205,7 @@ struct ChildFigures {
     bool ok = false;
     std::string error;
     std::map<std::string, tiara::bench::FrameCost> cost;
-    long rssStartKiB = 0, rssAllKiB = 0, rssBareKiB = 0;
+    tiara::bench::MemoryFigures bare, start, all;
 };
 
 const ChildFigures& childFigures(bool window) {
@@ -228,12 +228,11 @@ const ChildFigures& childFigures(bool window) {
         std::istringstream w(line);
         std::string key;
         w >> key;
-        if (key == "rss_bare") {
-            w >> f.rssBareKiB;
-        } else if (key == "rss_start") {
-            w >> f.rssStartKiB;
-        } else if (key == "rss_all") {
-            w >> f.rssAllKiB;
+        if (key == "mem_bare" || key == "mem_start" || key == "mem_all") {
+            tiara::bench::MemoryFigures& m = key == "mem_bare" ? f.bare : key == "mem_start" ? f.start : f.all;
+            long privateKiB = 0;
+            w >> m.rssKiB >> m.pssKiB >> privateKiB >> m.anonKiB;
+            m.privateDirtyKiB = privateKiB;
         } else {
             tiara::bench::FrameCost c;
             w >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond;
@@ -302,6 +301,11 @@ void BM_RasteriserThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriserThreads)->Arg(0)->Arg(2)->Arg(4)->Arg(-1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Resident memory counts every page mapped, the shared libraries' too: Mesa's software driver
+// (libLLVM above all) is most of it before the game draws anything. The private part (pages
+// only this process maps) and the anonymous part (what the process allocated: the heap, the
+// driver's copies of the textures, decoded sounds) say what the game itself holds; the bare
+// window's figures, taken before the game starts, are what the driver costs on its own.
 void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
     const ChildFigures& f = childFigures(Xvfb::instance().up());
     if (!f.ok) {
@@ -309,16 +313,24 @@ void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
         for (auto _ : state) {}
         return;
     }
-    const double mb = double(afterEveryActivity ? f.rssAllKiB : f.rssStartKiB) * 1024 / 1e6;
+    const tiara::bench::MemoryFigures& m = afterEveryActivity ? f.all : f.start;
+    auto mb = [](long kib) { return double(kib) * 1024 / 1e6; };
     for (auto _ : state) {}
-    char label[260];
-    std::snprintf(label, sizeof label, "%.1f MB resident%s; a bare window with its renderer: %.1f MB", mb,
+    char label[400];
+    std::snprintf(label, sizeof label,
+                  "%.1f MB resident%s; %.1f MB private, %.1f MB allocated, %.1f MB proportional; "
+                  "a bare window with its renderer: %.1f MB resident, %.1f MB private, %.1f MB allocated",
+                  mb(m.rssKiB),
                   afterEveryActivity ? " after visiting every built activity"
-                                     : (mb <= 90 ? " on the start screen (budget <= 90 MB: met)"
-                                                 : " on the start screen (budget <= 90 MB: MISSED)"),
-                  double(f.rssBareKiB) * 1024 / 1e6);
+                                     : (mb(m.rssKiB) <= 90 ? " on the start screen (budget <= 90 MB: met)"
+                                                           : " on the start screen (budget <= 90 MB: MISSED)"),
+                  mb(m.privateKiB()), mb(m.anonKiB), mb(m.pssKiB), mb(f.bare.rssKiB), mb(f.bare.privateKiB()),
+                  mb(f.bare.anonKiB));
     state.SetLabel(label);
-    state.counters["MB"] = mb;
+    state.counters["MB"] = mb(m.rssKiB);
+    state.counters["private_MB"] = mb(m.privateKiB());
+    state.counters["allocated_MB"] = mb(m.anonKiB);
+    state.counters["game_allocated_MB"] = mb(m.anonKiB - f.bare.anonKiB);
 }
 BENCHMARK_CAPTURE(BM_ResidentMemory, start_screen, false)->Iterations(1);
 BENCHMARK_CAPTURE(BM_ResidentMemory, every_activity, true)->Iterations(1);

@@ -124,6 +124,39 @@ TEST_F(SpriteTest, ABlankRenderTextureDrawsNothingUntilSomethingIsPaintedIntoIt)
     EXPECT_EQ(draws(), 1) << "copied without blending, even a transparent picture changes what is under it";
 }
 
+TEST_F(SpriteTest, AScenesPicturesGoWithItAndComeBackFromTheirFilesWhenAskedForAgain) {
+    // the old scene's own picture, one both scenes show, and one the game holds itself
+    auto old = Scene::create();
+    old->addChild(Sprite::create(image("old.png", 6, 6, Color4B(255, 0, 0, 255))).get());
+    old->addChild(Sprite::create(image("both.png", 5, 5)).get());
+    RefPtr<Texture> held = TextureCache::instance().addImage(image("held.png", 3, 3));
+    runScene(old.get());
+    auto next = Scene::create();
+    next->addChild(Sprite::create("both.png").get());
+    Texture* both = TextureCache::instance().addImage("both.png").get();
+    Director::instance().replaceScene(TransitionFade::create(0.2f, next.get()).get());
+    old.reset();
+    stepFrames(2);
+    EXPECT_NE(TextureCache::instance().getTextureForKey("old.png"), nullptr) << "the old scene still shows";
+    advance(0.3);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("old.png"), nullptr) << "nothing shows it any more";
+    EXPECT_EQ(TextureCache::instance().addImage("both.png").get(), both) << "the new scene still shows it";
+    EXPECT_EQ(TextureCache::instance().addImage("held.png"), held);
+
+    // asked for again, the picture is read from its file as it was
+    auto again = Sprite::create("old.png");
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_EQ(again->getContentSize(), Size(6, 6));
+    EXPECT_EQ(again->getTexture()->image().pixel(2, 2), Color4B(255, 0, 0, 255));
+    // a plain replacement (no transition) lets the old scene's pictures go as well
+    Director::instance().replaceScene(Scene::create().get());
+    next.reset();
+    again.reset();
+    stepFrames(1);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("old.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().size(), 1u) << "only the held picture is left";
+}
+
 TEST_F(SpriteTest, AFileIsForgottenUnderEveryKeyItWasCachedBy) {
     const std::string full = image("Image_Save.png", 4, 4);
     auto& cache = TextureCache::instance();

@@ -129,6 +129,8 @@ private:
     void setNextScene();
     /// Ends a transition: the old scene leaves, the incoming one becomes the running scene.
     void finishTransition(Transition* t);
+    /// Frees what only a scene that has gone held (its cached pictures).
+    void releaseWhatScenesLeft();
 
     RefPtr<Scene> running_, next_;
     std::unique_ptr<EventDispatcher> dispatcher_;
@@ -141,6 +143,7 @@ private:
     std::uint64_t frames_ = 0;
     bool stopped_ = false, ended_ = false;
     bool needsRedraw_ = true, drewLastStep_ = false, frameVisible_ = true, drawEveryStep_ = false;
+    bool sceneLeft_ = false;  // a scene was released since the last step
     Size viewSize_{768, 1024};
     Rect frame_{0, 0, 768, 1024};
     Size designSize_{768, 1024};

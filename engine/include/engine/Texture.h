@@ -148,6 +148,11 @@ public:
     /// the next addImage() reads the file as it is now.
     void removeTexturesOfFile(const std::string& fileName);
     void removeAllTextures();
+    /// Forgets every texture that nothing but the cache holds (no sprite, particle system or
+    /// screen): its pixels and GPU copy are freed now, and asking for it again reads its file
+    /// (or the data it was made from) anew. A scene that has gone leaves its pictures to this.
+    /// Returns the bytes of pixels released (4 per pixel).
+    std::size_t removeUnusedTextures();
     /// Pictures made from data in memory (not a file) note a failed decode under their key.
     void noteFailure(const std::string& key) { failedKeys_.insert(key); }
     [[nodiscard]] bool hasFailed(const std::string& key) const { return failedKeys_.count(key) > 0; }

@@ -1,11 +1,15 @@
 #include "engine/Director.h"
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "Internal.h"
 #include "engine/ActionManager.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -39,6 +43,7 @@ Director::~Director() {
 }
 
 void Director::reset() {
+    sceneLeft_ = false;
     RefPtr<Scene> old = std::move(running_);
     next_.reset();
     std::vector<RefPtr<Scene>> leaving;
@@ -129,6 +134,7 @@ void Director::setNextScene() {
     running_ = incoming;
     running_->onEnter();
     // `old` is released here, after the new scene has entered
+    sceneLeft_ = old != nullptr;
 }
 
 void Director::finishTransition(Transition* t) {
@@ -146,6 +152,7 @@ void Director::finishTransition(Transition* t) {
     t->cleanup();
     if (in && !in->isRunning()) in->onEnter();
     dispatcher_->setEnabled(true);
+    sceneLeft_ = true;
 }
 
 // ---- time --------------------------------------------------------------------------------
@@ -170,6 +177,7 @@ void Director::step() {
         changed = true;
         if (totalTime_ - t->startTime_ + kTimeEpsilon >= t->duration_) finishTransition(t);
     }
+    if (sceneLeft_) releaseWhatScenesLeft();
     if (changed) needsRedraw_ = true;
     drewLastStep_ = false;
     if (frameVisible_ && (needsRedraw_ || drawEveryStep_)) {
@@ -181,6 +189,18 @@ void Director::step() {
         needsRedraw_ = false;
     }
     if (frameHook_) frameHook_();
+}
+
+void Director::releaseWhatScenesLeft() {
+    sceneLeft_ = false;
+    // the pictures only a scene that has gone used (and, with a software renderer, their GPU
+    // copies, which live in this process) are freed now; a later scene that needs one reads
+    // it again. The freed memory goes back to the system rather than waiting in the heap.
+    if (TextureCache::instance().removeUnusedTextures() > 0) {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
 }
 
 int Director::advanceRealTime(double realSeconds) {

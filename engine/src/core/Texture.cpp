@@ -276,6 +276,22 @@ void TextureCache::removeTexturesOfFile(const std::string& fileName) {
     std::erase_if(failedKeys_, isThisFile);
 }
 
+std::size_t TextureCache::removeUnusedTextures() {
+    // one texture may be cached under several keys: it is unused when the cache's entries are
+    // all that hold it
+    std::map<const Texture*, std::uint32_t> entries;
+    for (const auto& [key, t] : textures_) ++entries[t.get()];
+    std::size_t released = 0;
+    for (const auto& [t, n] : entries) {
+        if (t && t->referenceCount() == n) released += std::size_t(t->width()) * std::size_t(t->height()) * 4;
+    }
+    std::erase_if(textures_, [&](const auto& entry) {
+        const Texture* t = entry.second.get();
+        return !t || t->referenceCount() <= entries[t];
+    });
+    return released;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();
