@@ -421,11 +421,13 @@ void BM_FirstWindow(benchmark::State& state) {
         for (auto _ : state) {}
         return;
     }
-    const fs::path s = script("one_frame.txt", "wait 0.0167\nquit\n");
     // the game as a player starts it: with its sound (on the silent dummy device), not --mute
-    std::vector<std::string> args = tiaraArgs();
-    args.erase(std::remove(args.begin(), args.end(), std::string("--mute")), args.end());
-    args.insert(args.end(), {"--script", s.string()});
+    std::vector<std::string> game = tiaraArgs();
+    game.erase(std::remove(game.begin(), game.end(), std::string("--mute")), game.end());
+    std::vector<std::string> args = game, watched = game;
+    args.insert(args.end(), {"--script", script("one_frame.txt", "wait 0.0167\nquit\n").string()});
+    // the watched run stays a moment, so its first picture is seen before the window goes
+    watched.insert(watched.end(), {"--script", script("short_stay.txt", "wait 0.3\nquit\n").string()});
     std::vector<double> mapped, picture;
     double bestRun = 1e9;
     for (auto _ : state) {
@@ -438,7 +440,7 @@ void BM_FirstWindow(benchmark::State& state) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         for (const auto& v : windowEnv()) env.push_back(v);
-        tiara::bench::WindowAppearance seen = tiara::bench::watchFirstWindow(Xvfb::instance().display(), args, env);
+        tiara::bench::WindowAppearance seen = tiara::bench::watchFirstWindow(Xvfb::instance().display(), watched, env);
         if (seen.mapped < 0) seen.mapped = r.wallSec;  // no way to watch the display: the whole run
         state.SetIterationTime(seen.mapped);
         mapped.push_back(seen.mapped);
