@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -102,10 +103,21 @@ Image fromSurface(SDL_Surface* src, const std::string& what) {
     return img;
 }
 
+// SDL keeps an error message per thread and frees it itself only for the threads it started: a
+// worker of ours that decoded pictures lets it go when it ends, or every worker leaks it
+const std::thread::id gMainThread = std::this_thread::get_id();
+struct SdlThreadData {
+    ~SdlThreadData() { SDL_TLSCleanup(); }
+};
+
 void initImageLib() {
     // once, whichever thread decodes first (pictures may be decoded on workers)
     static const bool done = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
     (void)done;
+    if (std::this_thread::get_id() != gMainThread) {
+        static thread_local SdlThreadData worker;
+        (void)worker;
+    }
 }
 
 }  // namespace
