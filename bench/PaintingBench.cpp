@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
@@ -112,9 +113,10 @@ void BM_ColouringStrokeMove300(benchmark::State& state) {
 BENCHMARK(BM_ColouringStrokeMove300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the menu's dispatch to the first frame of the colouring book, as the game does it: the
-// menu runs (its art decoded and on the GPU, nothing of the book's), the book's scene is built,
-// and the next step switches to it and draws its first frame; a one-pixel read-back waits until
-// that frame is rasterised.
+// menu runs (its art decoded and on the GPU, nothing of the book's); the press starts decoding
+// the book's first pictures in the background and squeezes the entry for 0.4 s (here a pause of
+// 0.1 s, untimed); then the book's scene is built, and the next step switches to it and draws
+// its first frame; a one-pixel read-back waits until that frame is rasterised.
 void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
     PaintingWorld w(state);
     if (!w.renderer()) return;
@@ -128,6 +130,8 @@ void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
         d.replaceScene(Levelscreen::createScene().get());
         d.step();
         benchmark::DoNotOptimize(fence->readPixels().rgba.data());
+        prefetchActivityArt(4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         auto scene = createActivityScene(4);
@@ -144,7 +148,8 @@ void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
     state.counters["create_ms"] = createMs / n;
     char label[200];
     std::snprintf(label, sizeof label,
-                  "from the menu: createScene + the step that switches and draws the first frame "
+                  "from the menu, its art decoded during the press: createScene + the step that switches and draws "
+                  "the first frame "
                   "(budget <= one frame, 16.7 ms: %s)",
                   verdict(totalMs / n, 16.7));
     state.SetLabel(label);

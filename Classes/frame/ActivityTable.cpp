@@ -77,3 +77,7 @@ engine::RefPtr<engine::Scene> createActivityScene(int number) {
 }
 
 bool activityExists(int number) { return factoryFor(number) != nullptr; }
+
+void prefetchActivityArt(int number) {
+    if (number == 4) engine::TextureCache::instance().preloadInBackground(Color_book::firstFrameArt());
+}

@@ -8,3 +8,8 @@ engine::RefPtr<engine::Scene> createActivityScene(int number);
 
 /// Whether menu entry `number` has an activity (tests and the monkey test walk these).
 bool activityExists(int number);
+
+/// Starts decoding, in the background, the pictures the first frame of entry `number`'s activity
+/// shows (for activities that name them), so that its scene builds at once when it is created a
+/// moment later (the menu calls it when an entry is pressed).
+void prefetchActivityArt(int number);

@@ -96,6 +96,8 @@ void Levelscreen::buttonPressed(Node* sender, TouchEventType type) {
     playTap();
     sender->runAction(squeeze(0.8f));
     level_selection = sender->getTag() - kEntryTagBase;
+    // the activity's pictures decode during the squeeze, not in the frame that opens it
+    prefetchActivityArt(level_selection);
     scheduleOnce([this](float) { redirct(); }, 0.4f, "redirct");
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "painting/BrushStamps.h"
+#include "painting/HoleClipNode.h"
 
 using namespace engine;
 
@@ -28,6 +29,10 @@ constexpr float kParkedFrameY = 540.45f;
 constexpr float kSideButtonPressScale = 0.5f;
 constexpr float kPencilPressScale = 0.8f;
 constexpr int kLastPage = 10;
+// The inside of a shown page's paper, a pixel or two kept from its edges (its soft seam with the
+// frame, the reach of linear sampling, a scaled window): the opaque paper covers what lies under
+// it there, and every page's frame is wholly transparent there
+const Rect kPaperInside{160, 364, 445, 464};
 
 std::string pageFile(int page, const char* part) { return "page" + std::to_string(page) + part + ".png"; }
 
@@ -45,17 +50,28 @@ const Rect Color_book::kSnapshotRegion{140, 240, 488, 610};
 
 RefPtr<Scene> Color_book::createScene() { return makeScreenScene<Color_book>(); }
 
+const std::vector<std::string>& Color_book::firstFrameArt() {
+    // the largest first, so that no core is left with a big one at the end
+    static const std::vector<std::string> files{
+        "phone.png", "page1bg.png", "pinkscreen.png", "page1whitepart.png", "page1stroke.png",
+        "colopanelpart1.png", "colopanelpart2.png", "playareabg.png", "deletebtn.png", "eraserbtn.png",
+        "undobtn.png", "nextbtn.png", "prevbtn.png", "Color_tool_mark.png", "Color_pick_mark.png",
+        "pencilpart2.png", "pencilpart1.png", "bgobject.png", "Color_Brush_Size_1.png"};
+    return files;
+}
+
 bool Color_book::init() {
-    // everything the first frame shows, decoded side by side before the nodes ask for it one by
-    // one (the largest first, so that no core is left with a big one at the end)
-    TextureCache::instance().preload({"phone.png", "page1bg.png", "pinkscreen.png", "page1whitepart.png",
-                                      "page1stroke.png", "colopanelpart1.png", "colopanelpart2.png",
-                                      "playareabg.png", "deletebtn.png", "eraserbtn.png", "undobtn.png",
-                                      "nextbtn.png", "prevbtn.png", "Color_tool_mark.png", "Color_pick_mark.png",
-                                      "pencilpart2.png", "pencilpart1.png", "bgobject.png", "Color_Brush_Size_1.png"});
+    // everything the first frame shows, decoded side by side (or already, while the menu
+    // squeezed the entry) before the nodes ask for it one by one
+    TextureCache::instance().preload(firstFrameArt());
     if (!initActivity()) return false;
-    backdrop_ = addCommonBackdrop(this);
-    addPhoneBoard(this, "pinkscreen.png", 0);
+    // the backdrop and the phone lie under the page, whose paper covers the middle of the screen
+    // with opaque pixels: they are drawn around it
+    auto underPage = HoleClipNode::create();
+    addChild(underPage.get(), 0);
+    underPage_ = underPage.get();
+    backdrop_ = addCommonBackdrop(underPage_);
+    addPhoneBoard(underPage_, "pinkscreen.png", 0);
 
     pager_.build(this, kNextAt, kPreviousAt, kTurnedDim, kSideButtonPressScale);
     auto side = [this](const char* file, Vec2 at) {
@@ -143,7 +159,10 @@ void Color_book::buildStrip() {
 }
 
 void Color_book::buildPages() {
-    // thirty sprites parked off screen; a page's pictures are decoded when it is first shown
+    // thirty sprites parked off screen; a page's pictures are decoded when it is first shown.
+    // The frames' see-through window (where the paper and the paint show) draws nothing
+    auto frames = HoleClipNode::create(kPaperInside);
+    addChild(frames.get(), 2);
     for (int p = 1; p <= kLastPage; ++p) {
         Page& page = pages_[std::size_t(p - 1)];
         auto lineArt = Sprite::create();
@@ -151,7 +170,7 @@ void Color_book::buildPages() {
         addChild(lineArt.get(), 3);
         auto frame = Sprite::create();
         frame->setPosition(kParkedX, kParkedFrameY);
-        addChild(frame.get(), 2);
+        frames->addChild(frame.get(), 0);
         auto paper = Sprite::create();
         paper->setPosition(kParkedX, kPictureAt.y);
         addChild(paper.get(), 0);
@@ -171,6 +190,9 @@ void Color_book::setImg() {
     page.paper->setPosition(kPictureAt);
     page.frame->setPosition(kFrameAt);
     for (Sprite* s : {page.lineArt, page.frame, page.paper}) s->setScale(1);
+    // only a page that has its pictures covers what lies under it
+    const bool covers = page.frame->getTexture() && page.paper->getTexture();
+    underPage_->setHole(covers ? kPaperInside : Rect());
 }
 
 void Color_book::hidePage() {

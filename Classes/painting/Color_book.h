@@ -9,6 +9,7 @@
 #include "frame/ActivityLayer.h"
 #include "painting/BrushPath.h"
 #include "painting/CanvasHistory.h"
+#include "painting/HoleClipNode.h"
 
 /// Menu entry 4, the colouring book: ten line-art pages painted with a finger. A strip of 22
 /// pencils picks the colour; side buttons erase, undo the last stroke, wipe the page and turn
@@ -19,6 +20,8 @@ public:
     enum class Tool { Draw, Erase };
 
     static engine::RefPtr<engine::Scene> createScene();
+    /// The pictures the book's first frame shows, the largest first.
+    static const std::vector<std::string>& firstFrameArt();
     bool init() override;
 
     /// Shows the current page (its three pictures are loaded the first time it is shown).
@@ -46,6 +49,8 @@ public:
     /// the current colour and tool).
     [[nodiscard]] engine::Sprite* pencilMark() const { return pencilMark_.get(); }
     [[nodiscard]] engine::Sprite* eraserMark() const { return eraserMark_; }
+    /// What lies under the page (backdrop, phone), drawn around the page's paper.
+    [[nodiscard]] HoleClipNode* underPage() const { return underPage_; }
 
     /// The colour table, entry k - 1 for colour number k.
     static const std::array<engine::Color3B, 22> kColours;
@@ -88,6 +93,7 @@ private:
     void takeSnapshot();
 
     engine::Sprite* backdrop_ = nullptr;
+    HoleClipNode* underPage_ = nullptr;
     PagerButtons pager_;
     engine::Sprite* delete_ = nullptr;
     engine::Sprite* eraser_ = nullptr;

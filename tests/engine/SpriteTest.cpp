@@ -99,6 +99,31 @@ TEST_F(SpriteTest, PreloadDecodesSideBySideWhatAddImageThenFinds) {
     EXPECT_EQ(logLines().size(), before + 2) << "one line for the broken file, one for the missing one";
 }
 
+TEST_F(SpriteTest, BackgroundPreloadIsFoundByAddImageAndForgottenByAPurge) {
+    auto& cache = TextureCache::instance();
+    const std::string a = image("a.png", 5, 3, {10, 20, 30, 128}), b = image("b.png", 7, 2);
+    ASSERT_TRUE(FileUtils::writeAtomically(writableDir() + "broken.png", "not a png", 9));
+    const std::size_t before = logLines().size();
+    cache.preloadInBackground({a, b, "broken.png", "nowhere.png"});
+    auto ta = cache.addImage(a);  // waits for the work if it is still going on
+    ASSERT_NE(ta, nullptr);
+    EXPECT_EQ(ta->width(), 5);
+    EXPECT_EQ(ta->image().pixel(0, 0), (Color4B{5, 10, 15, 128})) << "premultiplied as addImage makes it";
+    EXPECT_EQ(cache.addImage(b)->width(), 7);
+    EXPECT_EQ(cache.addImage(a), ta) << "decoded once";
+    EXPECT_EQ(cache.addImage("broken.png"), nullptr);
+    EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
+    EXPECT_EQ(logLines().size(), before + 2) << "one line for the broken file, one for the missing one";
+
+    cache.removeAllTextures();
+    cache.preloadInBackground({a});
+    cache.preloadInBackground({a});  // already on its way: not decoded twice
+    cache.removeAllTextures();        // waits for the work and drops it
+    EXPECT_EQ(cache.size(), 0u);
+    cache.preload({a, b});  // the blocking form takes finished background work in as well
+    EXPECT_EQ(cache.size(), 2u);
+}
+
 TEST_F(SpriteTest, ABlankRenderTextureDrawsNothingUntilSomethingIsPaintedIntoIt) {
     auto rt = RenderTexture::create(8, 8);
     rt->setPosition(4, 4);

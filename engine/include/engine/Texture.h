@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,6 +38,9 @@ struct Image {
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> encodePng() const;
     /// Decodes PNG/JPEG bytes in memory; an empty image (and one log line naming `what`) on failure.
     static Image decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
+    /// Frees what the decoder keeps for the calling thread; a worker thread that decoded
+    /// pictures calls it before it ends (never the game's thread).
+    static void endDecodingThread();
     /// An image of one colour.
     static Image filled(int width, int height, Color4B color);
     /// Multiplies colours by alpha (no-op when already premultiplied).
@@ -138,6 +142,11 @@ public:
     /// follow find them: a screen that needs many pictures at once is not held up by decoding
     /// them one after another. Files that cannot be read are left to addImage(), which logs them.
     void preload(const std::vector<std::string>& fileNames);
+    /// The same on one background thread, returning at once: what a screen about to open will
+    /// need is decoded while the current one still shows. addImage() of a file still being
+    /// decoded waits for it; finished work is taken into the cache by the next addImage(),
+    /// preload() or this call.
+    void preloadInBackground(const std::vector<std::string>& fileNames);
     /// Registers a made texture under a key (replacing any texture of that key).
     void addTexture(const std::string& key, Texture* texture);
     /// The texture of a key; a key without extension also finds "key.png" and the like.
@@ -169,6 +178,16 @@ private:
         bool operator==(const FileStamp&) const = default;
         static FileStamp of(const std::string& path);
     };
+    // files being decoded off the game thread, and the cache work that waits for them
+    struct Decoded {
+        std::string name, full;
+        Image image;
+    };
+    std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames) const;
+    void adopt(std::vector<Decoded>& done);
+    void adoptBackgroundWork(const std::string& waitingFor);
+    std::vector<std::pair<std::vector<std::string>, std::future<std::vector<Decoded>>>> background_;
+
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, FileStamp> failed_;  // by full path
     std::set<std::string> failedKeys_;

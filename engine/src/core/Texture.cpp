@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -149,6 +150,7 @@ TextureCache& TextureCache::instance() {
 
 RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
+    if (!background_.empty()) adoptBackgroundWork(fileName);
     if (auto it = textures_.find(fileName); it != textures_.end()) return it->second;
     const std::string full = FileUtils::instance().fullPathFor(fileName);
     if (full.empty()) {
@@ -185,21 +187,53 @@ std::size_t usableCores() {
 
 }  // namespace
 
-void TextureCache::preload(const std::vector<std::string>& fileNames) {
-    struct Job {
-        std::string name, full;
-        Image image;
-    };
-    std::vector<Job> jobs;
+std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::string>& fileNames) const {
+    std::vector<Decoded> jobs;
     for (const std::string& name : fileNames) {
-        if (name.empty() || textures_.count(name) ||
-            std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.name == name; })) {
-            continue;
-        }
+        const auto taken = [&](const std::string& n) {
+            return std::any_of(jobs.begin(), jobs.end(), [&](const Decoded& j) { return j.name == n; }) ||
+                   std::any_of(background_.begin(), background_.end(), [&](const auto& b) {
+                       return std::find(b.first.begin(), b.first.end(), n) != b.first.end();
+                   });
+        };
+        if (name.empty() || textures_.count(name) || taken(name)) continue;
         std::string full = FileUtils::instance().fullPathFor(name);
         if (full.empty() || failed_.count(full)) continue;  // addImage says what is wrong with it
         jobs.push_back({name, std::move(full), {}});
     }
+    return jobs;
+}
+
+void TextureCache::adopt(std::vector<Decoded>& done) {
+    for (Decoded& j : done) {
+        if (textures_.count(j.name)) continue;
+        if (j.image.empty()) {
+            failed_[j.full] = FileStamp::of(j.full);  // logged by the decoder; not tried again
+            continue;
+        }
+        RefPtr<Texture> tex = Texture::create(std::move(j.image), j.name);
+        tex->setSourceFile(j.full);
+        textures_[j.name] = tex;
+    }
+}
+
+void TextureCache::adoptBackgroundWork(const std::string& waitingFor) {
+    for (auto it = background_.begin(); it != background_.end();) {
+        const bool needed = !waitingFor.empty() &&
+                            std::find(it->first.begin(), it->first.end(), waitingFor) != it->first.end();
+        if (!needed && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        std::vector<Decoded> done = it->second.get();
+        it = background_.erase(it);
+        adopt(done);
+    }
+}
+
+void TextureCache::preload(const std::vector<std::string>& fileNames) {
+    for (const std::string& name : fileNames) adoptBackgroundWork(name);
+    std::vector<Decoded> jobs = jobsFor(fileNames);
     if (jobs.empty()) return;
     // each job is decoded by whichever thread takes it first; the cache is touched here only
     std::atomic<std::size_t> next{0};
@@ -212,20 +246,38 @@ void TextureCache::preload(const std::vector<std::string>& fileNames) {
     const std::size_t helpers = std::min<std::size_t>(jobs.size(), usableCores()) - 1;
     std::vector<std::thread> threads;
     try {
-        for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+        for (std::size_t k = 0; k < helpers; ++k) {
+            threads.emplace_back([&work] {
+                work();
+                Image::endDecodingThread();
+            });
+        }
     } catch (const std::system_error&) {
         // no more threads to be had: the ones started and this one do it all
     }
     work();
     for (std::thread& t : threads) t.join();
-    for (Job& j : jobs) {
-        if (j.image.empty()) {
-            failed_[j.full] = FileStamp::of(j.full);  // logged by the decoder; not tried again
-            continue;
+    adopt(jobs);
+}
+
+void TextureCache::preloadInBackground(const std::vector<std::string>& fileNames) {
+    adoptBackgroundWork({});
+    std::vector<Decoded> jobs = jobsFor(fileNames);
+    if (jobs.empty()) return;
+    std::vector<std::string> names;
+    for (const Decoded& j : jobs) names.push_back(j.name);
+    auto decode = [](std::vector<Decoded> todo) {
+        for (Decoded& j : todo) {
+            j.image = Image::load(j.full);
+            j.image.premultiply();
         }
-        RefPtr<Texture> tex = Texture::create(std::move(j.image), j.name);
-        tex->setSourceFile(j.full);
-        textures_[j.name] = tex;
+        Image::endDecodingThread();
+        return todo;
+    };
+    try {
+        background_.emplace_back(std::move(names), std::async(std::launch::async, decode, std::move(jobs)));
+    } catch (const std::system_error&) {
+        // no thread to be had: addImage decodes them when they are needed
     }
 }
 
@@ -293,6 +345,7 @@ std::size_t TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    background_.clear();  // waits for work in flight, and forgets it
     textures_.clear();
     failed_.clear();
     failedKeys_.clear();

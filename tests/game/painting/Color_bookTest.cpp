@@ -324,3 +324,26 @@ TEST_F(Color_bookTest, TheScreenShowsOnlyThePartOfTheCanvasThatPaintCanReachAndL
     ASSERT_GT(paintedPixels(canvas(book)), 10000);
     EXPECT_EQ(differingBytes(drawScreenFrame(*renderer_), wholeCanvasFrame()), 0) << "a page painted to its edges";
 }
+
+TEST_F(Color_bookTest, WhatThePaperHidesIsNotDrawnAndEveryPageLooksAsIfItWere) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    auto* frames = dynamic_cast<HoleClipNode*>(book->frame(1)->getParent());
+    ASSERT_NE(frames, nullptr);
+    ASSERT_FALSE(book->underPage()->hole().empty());
+    for (int p = 1; p <= 10; ++p) {
+        if (p > 1) {
+            tapNode(book->nextButton());
+            stepFrames(30);  // past the page buttons' lock
+        }
+        ASSERT_EQ(book->pageNumber(), p);
+        drag({200, 380}, {560, 800}, 0.2);
+        const Image holed = drawScreenFrame(*renderer_);
+        const Rect under = book->underPage()->hole(), window = frames->hole();
+        book->underPage()->setHole({});
+        frames->setHole({});
+        EXPECT_EQ(differingBytes(holed, drawScreenFrame(*renderer_)), 0) << "page " << p;
+        book->underPage()->setHole(under);
+        frames->setHole(window);
+    }
+}
