@@ -84,14 +84,16 @@ FrameCost measureRunning(int frames, std::string what) {
     (void)r.readFrame();  // the rasteriser has caught up before the clock starts
     d.setDrawEveryStep(true);
     const double cpu0 = cpuSeconds(), wall0 = wallSeconds();
+    double repainted = 0;
     for (int i = 0; i < frames; ++i) {
         d.step();
         r.present();
+        repainted += double(r.repaintedPixels()) / double(std::max(1L, r.framePixels()));
     }
     (void)r.readFrame();  // and has finished every frame before it stops
     const double cpu = cpuSeconds() - cpu0, wall = wallSeconds() - wall0;
     d.setDrawEveryStep(false);
-    return {cpu * 1000 / frames, wall * 1000 / frames, std::move(what), drawn};
+    return {cpu * 1000 / frames, wall * 1000 / frames, std::move(what), drawn, repainted / frames};
 }
 
 void printLargestMappings(const char* when) {
@@ -193,8 +195,8 @@ FrameCost measureBusiestActivity(int frames) {
         FrameCost c = measureRunning(30, "menu entry " + std::to_string(n));
         if (std::getenv("TIARA_BENCH_VERBOSE")) {
             const MemoryFigures m = memoryNow();
-            std::fprintf(stderr, "%s: %.2f ms CPU per frame, %d frames drawn a second; rss %ld private %ld KiB, textures %zu (%zu KiB)\n", c.what.c_str(),
-                         c.cpuMsPerFrame, c.drawnPerSecond, m.rssKiB, m.privateKiB(), TextureCache::instance().size(), TextureCache::instance().bytes() / 1024);
+            std::fprintf(stderr, "%s: %.2f ms CPU per frame, %d frames drawn a second, %.0f %% of the pixels repainted; rss %ld private %ld KiB, textures %zu (%zu KiB)\n", c.what.c_str(),
+                         c.cpuMsPerFrame, c.drawnPerSecond, c.repaintedShare * 100, m.rssKiB, m.privateKiB(), TextureCache::instance().size(), TextureCache::instance().bytes() / 1024);
         }
         if (c.cpuMsPerFrame > busiest.cpuMsPerFrame) busiest = c;
     }
@@ -256,7 +258,8 @@ int runFrameCostChild(bool mainScreenOnly) {
     if (!startGame()) return 1;
     constexpr int kFrames = 300;
     auto print = [](const char* name, const FrameCost& c) {
-        std::printf("%s %.4f %.4f %d %s\n", name, c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond, c.what.c_str());
+        std::printf("%s %.4f %.4f %d %.4f %s\n", name, c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond,
+                    c.repaintedShare, c.what.c_str());
     };
     print("main", measureMainScreen(kFrames));
     if (mainScreenOnly) {

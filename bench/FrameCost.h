@@ -11,6 +11,7 @@ struct FrameCost {
     double wallMsPerFrame = 0;
     std::string what;           // the screen measured
     int drawnPerSecond = 0;     // frames the screen asks to draw in a second of its own
+    double repaintedShare = 1;  // of the window's pixels, the share a drawn frame paints anew (mean)
 };
 
 /// Opens a 576 x 768 window on the current video driver (an X display, or the offscreen driver),

@@ -235,7 +235,7 @@ const ChildFigures& childFigures(bool window) {
             m.privateDirtyKiB = privateKiB;
         } else {
             tiara::bench::FrameCost c;
-            w >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond;
+            w >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond >> c.repaintedShare;
             std::getline(w >> std::ws, c.what);
             f.cost[key] = c;
         }
@@ -255,13 +255,16 @@ void BM_CpuPerDrawnFrame(benchmark::State& state, bool window, const std::string
     const auto& c = f.cost.at(screen);
     for (auto _ : state) state.SetIterationTime(c.cpuMsPerFrame / 1000);
     const double core = c.cpuMsPerFrame * 60 / 10;  // % of one core at 60 frames a second
-    char label[200];
-    std::snprintf(label, sizeof label, "%s: %.1f %% of a core at 60 drawn frames/s%s; draws %d frames/s on its own",
+    char label[240];
+    std::snprintf(label, sizeof label,
+                  "%s: %.1f %% of a core at 60 drawn frames/s%s; draws %d frames/s on its own, repainting %.0f %% of "
+                  "the pixels",
                   c.what.c_str(), core,
                   window && screen == "main" ? (core <= 20 ? " (budget <= 20 %: met)" : " (budget <= 20 %: MISSED)") : "",
-                  c.drawnPerSecond);
+                  c.drawnPerSecond, c.repaintedShare * 100);
     state.SetLabel(label);
     state.counters["core_pct"] = core;
+    state.counters["repainted_pct"] = c.repaintedShare * 100;
 }
 
 BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, window_main, true, "main")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

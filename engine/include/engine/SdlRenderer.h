@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FPoint;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -57,6 +59,22 @@ public:
     [[nodiscard]] SDL_Window* window() const { return window_; }
     /// Number of drawTriangles calls that reached the GPU since the last beginFrame.
     [[nodiscard]] long drawCalls() const { return drawCalls_; }
+    /// Partial redraw (on by default with the OpenGL driver; TIARA_FULL_REDRAW=1 turns it off):
+    /// the frame's draws are recorded and compared with the last finished frame's, and only the
+    /// areas where they differ are painted again; the frame keeps its pixels in between.
+    void setPartialRedraw(bool on);
+    [[nodiscard]] bool partialRedraw() const { return partialOn_; }
+    /// Where the window's frame keeps its pixels between frames: the window's own back buffer
+    /// (with Mesa's software rasteriser, which presents only the changed areas, or with the
+    /// offscreen driver, which shows nothing), else a canvas copied to the window each present.
+    /// Chosen on creation; tests may choose.
+    void setKeepsFrameInBackBuffer(bool on);
+    [[nodiscard]] bool keepsFrameInBackBuffer() const { return backBuffer_; }
+    /// The next frame is painted whole, whatever it shares with the last one.
+    void forgetLastFrame() { shownValid_ = false; }
+    /// Pixels painted (cleared and drawn over) by the last finished frame, and that frame's area.
+    [[nodiscard]] long repaintedPixels() const { return repaintedPixels_; }
+    [[nodiscard]] long framePixels() const;
 
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                        BlendFunc blend) override;
@@ -73,7 +91,9 @@ public:
     [[nodiscard]] bool supportsCustomBlends() const override { return accelerated_; }
 
 private:
-    SdlRenderer() = default;
+    struct DrawList;
+    struct RecordedDraw;
+    SdlRenderer();
     bool setUp(SDL_Window* window, bool ownsWindow, int w, int h);
     SDL_Texture* gpuTexture(Texture* t);
     void applyClip();
@@ -85,6 +105,24 @@ private:
     void updateProjection();
     [[nodiscard]] SDL_Texture* frameTexture() const;
     [[nodiscard]] SDL_FPoint toTarget(Vec2 p) const;
+    bool pixelClip(SDL_Rect& out) const;
+    void record(Texture* texture, SDL_Texture* tex, int mode, bool nearest, const SDL_Vertex* sv, int nv,
+                const int* idx, int ni);
+    void recordClear(std::uint32_t colour);
+    void addDraw(RecordedDraw d, Texture* texture);
+    void paintDraw(const RecordedDraw& d, const DrawList& list, const SDL_Rect* within);
+    void paintFrame(const std::vector<SDL_Rect>* damage, std::size_t fromBase);
+    void buildBase(std::size_t draws);
+    [[nodiscard]] SDL_Rect wholeTarget() const;
+    void bindFrameForPaint();
+    void spill();
+    void finishFrame();
+    void beforeContentChange(Texture::GpuHandle* h);
+    bool ensureCanvas();
+    bool ensureWindowTarget();
+    int windowPixels(int* w, int* h) const;
+    void chooseFrameKeeping();
+    void noteRepainted(const SDL_Rect* r);
 
     struct Level {
         Texture* target = nullptr;  // nullptr: the frame
@@ -116,6 +154,35 @@ private:
     bool needBind_ = true;          // the current level's target or clip is not bound yet
     bool frameStale_ = false;       // the frame was presented; clear it before drawing anew
     std::shared_ptr<int> alive_;
+
+    // partial redraw: `shown_` is what the frame target holds (painting it whole gives its
+    // pixels) while `shownValid_`; `current_` is the frame being recorded
+    SDL_Texture* canvas_ = nullptr;  // the window's pixels between frames
+    int canvasW_ = 0, canvasH_ = 0;  // the window target's size (canvas or back buffer)
+    bool backBuffer_ = false;
+    // presenting only what changed: glXCopySubBufferMESA, and the areas painted since the last present
+    void* copySubBuffer_ = nullptr;
+    void* currentDisplay_ = nullptr;
+    void* currentDrawable_ = nullptr;
+    std::vector<SDL_Rect> unpresented_;
+    bool unpresentedAll_ = true;
+    // the frame's first baseLen_ draws (unchanged for a while: the backdrop, still buttons)
+    // painted on their own: damaged areas start from a copy of it
+    SDL_Texture* base_ = nullptr;
+    int baseW_ = 0, baseH_ = 0;
+    std::size_t baseLen_ = 0;
+    bool baseValid_ = false;
+    std::size_t prefixSeen_ = 0;
+    int prefixStreak_ = 0;
+    std::unique_ptr<DrawList> current_, shown_;
+    bool partialOn_ = true;
+    bool shownValid_ = false;
+    bool recording_ = false;  // between beginFrame and the frame's end: main-frame draws are recorded
+    bool spilled_ = false;    // this frame's draws go to the target at once (and are recorded)
+    bool frameOpen_ = false;  // ended but not presented: late draws go on top of it
+    std::uint64_t frameSerial_ = 0;
+    long repaintedPixels_ = 0;
+    Projection shownProjection_;
 };
 
 }  // namespace engine

@@ -1,5 +1,14 @@
 // Drawing through SDL_Renderer: every node's triangles go through SDL_RenderGeometry with the
 // node's world transform and its own blend function.
+//
+// Partial redraw: the main frame's draws are recorded (texture content, vertices, colours, blend,
+// sampling, clip) and painted when the frame ends. The frame's target keeps its pixels between
+// frames (a window-size canvas copied 1:1 to the window, or the design image), so only the areas
+// where this frame's list differs from the last one's are cleared and painted again, each draw
+// that touches them clipped to them: the pixels come out as a whole repaint would give them.
+// Whatever cannot be compared (the first frame, a new size or destination, a draw outside a
+// frame) paints everything. Draws into render textures happen at once, as before; a picture
+// whose content changes after this frame already used it paints the frame so far at once.
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>
@@ -8,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -47,11 +58,18 @@ void keepGraphicsDriverLoaded() {
 // Our own textures are RGBA bytes in memory order on every platform.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 
+// Every change of a picture's GPU content gets a new stamp, unique over the whole run, so a
+// recorded draw names the content it showed even after the picture is gone.
+std::uint64_t g_contentStamp = 0;
+std::uint64_t nextContentStamp() { return ++g_contentStamp; }
+
 struct GpuTexture final : Texture::GpuHandle {
     SDL_Texture* tex = nullptr;
     std::weak_ptr<int> owner;
     int width = 0, height = 0;
     bool nearest = false;
+    std::uint64_t stamp = nextContentStamp();
+    std::uint64_t usedInFrame = 0;  // the serial of the last frame that recorded a draw of it
     ~GpuTexture() override {
         // the renderer frees its textures itself when it goes first
         if (tex && !owner.expired()) SDL_DestroyTexture(tex);
@@ -118,6 +136,58 @@ void splitLargeTriangles(std::vector<SDL_Vertex>& v, const std::vector<int>& ind
     for (std::size_t k = 0; k + 2 < indices.size(); k += 3) splitTriangle(v, out, indices[k], indices[k + 1], indices[k + 2], 0);
 }
 
+long pixelCount(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? long(r.w) * long(r.h) : 0; }
+
+SDL_Rect common(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) { return pixelCount(common(a, b)) > 0; }
+
+SDL_Rect hull(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Each damaged area costs a pass over the frame's draws: areas close together become one, and
+// there are never more than a few.
+constexpr long kMergeSlackPixels = 64 * 64;
+constexpr std::size_t kMaxDamageRects = 6;
+// past this share of the frame, one whole repaint is cheaper than the passes
+constexpr double kWholeRepaintShare = 0.6;
+
+void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
+    if (pixelCount(r) == 0) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t k = 0; k < rects.size(); ++k) {
+            const SDL_Rect u = hull(rects[k], r);
+            if (pixelCount(u) <= pixelCount(rects[k]) + pixelCount(r) + kMergeSlackPixels) {
+                r = u;
+                rects.erase(rects.begin() + long(k));
+                merged = true;
+                break;
+            }
+        }
+    }
+    rects.push_back(r);
+    while (rects.size() > kMaxDamageRects) {
+        std::size_t bi = 0, bj = 1;
+        long best = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const long grow = pixelCount(hull(rects[i], rects[j])) - pixelCount(rects[i]) - pixelCount(rects[j]);
+                if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+            }
+        }
+        rects[bi] = hull(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + long(bj));
+    }
+}
+
 bool intersect(const Rect& a, const Rect& b, Rect& out) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
@@ -126,6 +196,49 @@ bool intersect(const Rect& a, const Rect& b, Rect& out) {
 }
 
 }  // namespace
+
+// One recorded main-frame draw (or clear of the whole frame).
+struct SdlRenderer::RecordedDraw {
+    SDL_Texture* tex = nullptr;  // these two only while the frame is being recorded
+    GpuTexture* gpu = nullptr;
+    std::uint64_t stamp = 0;  // the content drawn (0: plain colour)
+    int mode = 0;             // SDL_BlendMode
+    bool nearest = false;
+    bool isClear = false;
+    Uint32 colour = 0;  // of a clear, RGBA bytes
+    SDL_Rect clip{};    // in the target's pixels
+    SDL_Rect bounds{};  // the pixels it can touch: its vertices' box (one pixel more) in its clip
+    std::uint32_t v0 = 0, nv = 0, i0 = 0, ni = 0;
+};
+
+struct SdlRenderer::DrawList {
+    std::vector<RecordedDraw> draws;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<RefPtr<Texture>> holds;  // what the frame's draws show lives until they are painted
+    void clear() {
+        draws.clear();
+        vertices.clear();
+        indices.clear();
+        holds.clear();
+    }
+    // whether draw i of this list paints the same pixels as draw j of `o`
+    [[nodiscard]] bool same(std::size_t i, const DrawList& o, std::size_t j) const {
+        const RecordedDraw& a = draws[i];
+        const RecordedDraw& b = o.draws[j];
+        if (a.stamp != b.stamp || a.mode != b.mode || a.nearest != b.nearest || a.isClear != b.isClear ||
+            a.colour != b.colour || a.nv != b.nv || a.ni != b.ni || a.clip.x != b.clip.x || a.clip.y != b.clip.y ||
+            a.clip.w != b.clip.w || a.clip.h != b.clip.h)
+            return false;
+        return std::memcmp(&vertices[a.v0], &o.vertices[b.v0], sizeof(SDL_Vertex) * a.nv) == 0 &&
+               std::memcmp(&indices[a.i0], &o.indices[b.i0], sizeof(int) * a.ni) == 0;
+    }
+};
+
+SdlRenderer::SdlRenderer() : current_(std::make_unique<DrawList>()), shown_(std::make_unique<DrawList>()) {
+    const char* full = std::getenv("TIARA_FULL_REDRAW");
+    partialOn_ = !(full && *full && std::strcmp(full, "0") != 0);
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designWidth, int designHeight) {
     if (!window) {
@@ -137,9 +250,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designW
     if (!r->setUp(window, false, designWidth, designHeight)) return nullptr;
     // presents wait for the screen's refresh where the driver offers it; the app's own timer
     // paces the steps either way
-    r->vsync_ = SDL_RenderSetVSync(r->renderer_, 1) == 0;
-    log::info(r->vsync_ ? "SdlRenderer: presents wait for the screen (vsync)"
-                        : std::string("SdlRenderer: no vsync (") + SDL_GetError() + "); the timer paces the frames");
+    r->chooseFrameKeeping();
+    if (r->copySubBuffer_) {
+        // the changed areas go to the window as they are; the software rasteriser has no
+        // refresh to wait for
+        r->vsync_ = false;
+        log::info("SdlRenderer: the timer paces the frames");
+    } else {
+        r->vsync_ = SDL_RenderSetVSync(r->renderer_, 1) == 0;
+        log::info(r->vsync_ ? "SdlRenderer: presents wait for the screen (vsync)"
+                            : std::string("SdlRenderer: no vsync (") + SDL_GetError() + "); the timer paces the frames");
+    }
     return r;
 }
 
@@ -201,8 +322,12 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow, int w, int h) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    current_->clear();
+    shown_->clear();
     alive_.reset();  // textures still holding GPU copies must not free them now
     if (frame_) SDL_DestroyTexture(frame_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (base_) SDL_DestroyTexture(base_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
 }
@@ -212,6 +337,9 @@ void SdlRenderer::setDesignSize(int width, int height) {
     height = std::max(1, height);
     frameW_ = width;
     frameH_ = height;
+    // what the target holds can no longer be compared with
+    recording_ = spilled_ = frameOpen_ = shownValid_ = false;
+    current_->clear();
     levels_.clear();
     levels_.push_back(Level{nullptr, nullptr, width, height, {}});
     needBind_ = true;
@@ -257,7 +385,7 @@ void SdlRenderer::updateProjection() {
         return;
     }
     int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+    if (windowPixels(&ow, &oh) != 0 || ow <= 0 || oh <= 0) {
         ow = frameW_;
         oh = frameH_;
     }
@@ -281,10 +409,114 @@ Rect SdlRenderer::frameRectInPixels() const {
     return {float(a.x), float(a.y), float(a.w), float(a.h)};
 }
 
+int SdlRenderer::windowPixels(int* w, int* h) const {
+    // SDL gives a bound render texture's size as the output size: ask for the window's own
+    if (!SDL_GetRenderTarget(renderer_)) return SDL_GetRendererOutputSize(renderer_, w, h);
+    SDL_GetWindowSizeInPixels(window_, w, h);
+    return 0;
+}
+
 SDL_Rect SdlRenderer::areaOf(const Projection& p) { return {p.x, p.y, p.w, p.h}; }
 
 SDL_Texture* SdlRenderer::frameTexture() const {
-    return destination_ == FrameDestination::Window ? nullptr : frame_;
+    if (destination_ == FrameDestination::Window) return backBuffer_ ? nullptr : canvas_;
+    return frame_;
+}
+
+void SdlRenderer::chooseFrameKeeping() {
+    backBuffer_ = false;
+    copySubBuffer_ = currentDisplay_ = currentDrawable_ = nullptr;
+    if (!accelerated_) return;
+    // the back buffer keeps its pixels while it is never swapped: with the software rasteriser
+    // the changed areas go to the window through glXCopySubBufferMESA, which leaves it as it is
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* gl = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    const std::string_view name = gl ? gl : "";
+    const bool software = name.find("llvmpipe") != name.npos || name.find("softpipe") != name.npos;
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!software) return;
+    if (driver == "offscreen") {
+        backBuffer_ = true;  // nothing is shown: presents have nothing to copy
+        return;
+    }
+    if (driver != "x11") return;
+    using QueryExtensions = const char* (*)(void*, int);
+    using CurrentDisplay = void* (*)();
+    auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    void* copy = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+    void* drawable = SDL_GL_GetProcAddress("glXGetCurrentDrawable");
+    if (!query || !display || !copy || !drawable || !display()) return;
+    const char* ext = query(display(), 0);
+    if (!ext || !std::strstr(ext, "GLX_MESA_copy_sub_buffer")) return;
+    copySubBuffer_ = copy;
+    currentDisplay_ = reinterpret_cast<void*>(display);
+    currentDrawable_ = drawable;
+    backBuffer_ = true;
+    log::info("SdlRenderer: the frame stays in the window's back buffer; presents copy what changed");
+}
+
+void SdlRenderer::setKeepsFrameInBackBuffer(bool on) {
+    if (on == backBuffer_) return;
+    if (on) {
+        backBuffer_ = true;
+    } else {
+        backBuffer_ = false;
+        copySubBuffer_ = currentDisplay_ = currentDrawable_ = nullptr;
+    }
+    shownValid_ = false;
+    unpresentedAll_ = true;
+    canvasW_ = canvasH_ = 0;
+}
+
+bool SdlRenderer::ensureWindowTarget() {
+    if (!backBuffer_) return ensureCanvas();
+    int ow = 0, oh = 0;
+    if (windowPixels(&ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+    if (ow != canvasW_ || oh != canvasH_) {
+        // a new size: the back buffer's pixels are new too
+        shownValid_ = false;
+        canvasW_ = ow;
+        canvasH_ = oh;
+    }
+    return true;
+}
+
+void SdlRenderer::noteRepainted(const SDL_Rect* r) {
+    if (!r) unpresentedAll_ = true;
+    else if (!unpresentedAll_) unpresented_.push_back(*r);
+}
+
+long SdlRenderer::framePixels() const {
+    if (destination_ == FrameDestination::Window) return long(canvasW_) * long(canvasH_);
+    return long(frameW_) * long(frameH_);
+}
+
+bool SdlRenderer::ensureCanvas() {
+    int ow = 0, oh = 0;
+    if (windowPixels(&ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+    if (canvas_ && canvasW_ == ow && canvasH_ == oh) return true;
+    if (canvas_) {
+        if (bound_ == canvas_) setSdlTarget(nullptr);
+        SDL_DestroyTexture(canvas_);
+    }
+    shownValid_ = false;
+    canvasW_ = canvasH_ = 0;
+    canvas_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
+    if (!canvas_) {
+        log::warn(std::string("SdlRenderer: no canvas for the window (") + SDL_GetError() +
+                  "); every frame is drawn whole");
+        return false;
+    }
+    canvasW_ = ow;
+    canvasH_ = oh;
+    return true;
+}
+
+void SdlRenderer::setPartialRedraw(bool on) {
+    partialOn_ = on;
+    shownValid_ = false;
 }
 
 void SdlRenderer::beginFrame() {
@@ -297,15 +529,315 @@ void SdlRenderer::beginFrame() {
     levels_[0].clips.clear();
     drawCalls_ = 0;
     frameStale_ = false;
+    frameOpen_ = false;
+    const Projection before = projection_;
     updateProjection();
+    if (before.x != projection_.x || before.y != projection_.y || before.w != projection_.w ||
+        before.h != projection_.h)
+        shownValid_ = false;
     bindCurrent();
+    // a frame begun and never ended is dropped: the target still holds the last one
+    current_->clear();
+    spilled_ = false;
+    recording_ = accelerated_ && (destination_ == FrameDestination::DesignImage || ensureWindowTarget());
+    if (recording_) {
+        ++frameSerial_;
+        return;
+    }
+    shownValid_ = false;
     ensureBound();
     // the whole target, bars included (a clear ignores the clip)
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 }
 
-void SdlRenderer::endFrame() { flush(); }
+void SdlRenderer::endFrame() {
+    finishFrame();
+    flush();
+}
+
+void SdlRenderer::bindFrameForPaint() { setSdlTarget(frameTexture()); }
+
+void SdlRenderer::paintDraw(const RecordedDraw& d, const DrawList& list, const SDL_Rect* within) {
+    if (d.isClear) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Uint8(d.colour >> 24), Uint8(d.colour >> 16), Uint8(d.colour >> 8),
+                               Uint8(d.colour));
+        if (within) {
+            SDL_RenderSetClipRect(renderer_, within);
+            SDL_RenderFillRect(renderer_, within);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+        return;
+    }
+    SDL_Rect clip = d.clip;
+    if (within) clip = common(clip, *within);
+    if (pixelCount(clip) == 0) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const auto mode = SDL_BlendMode(d.mode);
+    int rc = 0;
+    if (d.tex) {
+        if (d.gpu->nearest != d.nearest) {
+            // the queued draws of this texture keep the sampling they were issued with
+            SDL_RenderFlush(renderer_);
+            d.gpu->nearest = d.nearest;
+            SDL_SetTextureScaleMode(d.tex, d.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
+        rc = SDL_SetTextureBlendMode(d.tex, mode);
+    } else {
+        rc = SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    if (rc != 0 && !warnedBlend_) {
+        warnedBlend_ = true;
+        log::warn(std::string("SdlRenderer: blend function not supported: ") + SDL_GetError());
+    }
+    SDL_RenderGeometry(renderer_, d.tex, &list.vertices[d.v0], int(d.nv), &list.indices[d.i0], int(d.ni));
+}
+
+SDL_Rect SdlRenderer::wholeTarget() const {
+    if (destination_ == FrameDestination::Window) return {0, 0, canvasW_, canvasH_};
+    return {0, 0, frameW_, frameH_};
+}
+
+void SdlRenderer::paintFrame(const std::vector<SDL_Rect>* damage, std::size_t fromBase) {
+    bindFrameForPaint();
+    const DrawList& list = *current_;
+    // what lies under the draws painted anew: black, or the base's copy of the first draws
+    auto under = [&](const SDL_Rect& r) {
+        SDL_RenderSetClipRect(renderer_, &r);
+        if (fromBase > 0) {
+            SDL_RenderCopy(renderer_, base_, &r, &r);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &r);
+        }
+    };
+    if (!damage) {
+        if (fromBase > 0) {
+            under(wholeTarget());
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        for (std::size_t i = fromBase; i < list.draws.size(); ++i) paintDraw(list.draws[i], list, nullptr);
+        repaintedPixels_ = framePixels();
+        noteRepainted(nullptr);
+    } else {
+        repaintedPixels_ = 0;
+        for (const SDL_Rect& r : *damage) {
+            under(r);
+            for (std::size_t i = fromBase; i < list.draws.size(); ++i)
+                if (overlaps(list.draws[i].bounds, r)) paintDraw(list.draws[i], list, &r);
+            repaintedPixels_ += pixelCount(r);
+            noteRepainted(&r);
+        }
+    }
+    needBind_ = true;
+}
+
+void SdlRenderer::buildBase(std::size_t draws) {
+    const SDL_Rect whole = wholeTarget();
+    if (!base_ || baseW_ != whole.w || baseH_ != whole.h) {
+        if (base_) {
+            if (bound_ == base_) setSdlTarget(nullptr);
+            SDL_DestroyTexture(base_);
+        }
+        baseW_ = baseH_ = 0;
+        base_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+        if (!base_) {
+            baseValid_ = false;
+            return;
+        }
+        baseW_ = whole.w;
+        baseH_ = whole.h;
+        // copied one for one: nearest sampling gives back exactly its pixels
+        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(base_, SDL_ScaleModeNearest);
+    }
+    setSdlTarget(base_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < draws; ++i) paintDraw(current_->draws[i], *current_, nullptr);
+    baseLen_ = draws;
+    baseValid_ = true;
+    needBind_ = true;
+}
+
+void SdlRenderer::spill() {
+    if (!recording_ || spilled_) return;
+    // the frame so far is painted with the content it saw; the rest of it is drawn as it comes
+    spilled_ = true;
+    paintFrame(nullptr, 0);
+}
+
+void SdlRenderer::beforeContentChange(Texture::GpuHandle* handle) {
+    auto* g = dynamic_cast<GpuTexture*>(handle);
+    if (g && recording_ && !spilled_ && g->usedInFrame == frameSerial_) spill();
+}
+
+void SdlRenderer::finishFrame() {
+    if (!recording_) return;
+    recording_ = false;
+    const DrawList& was = *shown_;
+    const DrawList& now = *current_;
+    const std::size_t n = was.draws.size(), m = now.draws.size();
+    // the draws before the first difference are the same in both frames
+    std::size_t p = 0;
+    if (shownValid_)
+        while (p < n && p < m && was.same(p, now, p)) ++p;
+    const SDL_Rect whole = wholeTarget();
+    // the base is the first baseLen_ draws of the last frames: still so while they are unchanged
+    if (!shownValid_ || !partialOn_ || p < baseLen_ || baseW_ != whole.w || baseH_ != whole.h) baseValid_ = false;
+    if (!spilled_) {
+        std::vector<SDL_Rect> damage;
+        bool all = !shownValid_ || !partialOn_;
+        if (!all) {
+            std::size_t q = 0;
+            while (q < n - p && q < m - p && was.same(n - 1 - q, now, m - 1 - q)) ++q;
+            // of the draws between the first and last difference, the ones that differ (all of
+            // them when draws came or went) are damaged where they were and where they are now
+            const bool paired = n == m;
+            for (std::size_t i = p; i < n - q; ++i)
+                if (!paired || !was.same(i, now, i)) addDamage(damage, was.draws[i].bounds);
+            for (std::size_t i = p; i < m - q; ++i)
+                if (!paired || !was.same(i, now, i)) addDamage(damage, now.draws[i].bounds);
+            long area = 0;
+            for (const SDL_Rect& r : damage) area += pixelCount(r);
+            all = double(area) > kWholeRepaintShare * double(framePixels());
+            // a start of the list that stays unchanged frame after frame gets a base of its own
+            prefixStreak_ = p == prefixSeen_ ? prefixStreak_ + 1 : 0;
+            prefixSeen_ = p;
+            if (p > 0 && p < m && !damage.empty() &&
+                ((!baseValid_ && prefixStreak_ >= 2) || (baseValid_ && p > baseLen_ && prefixStreak_ >= 30)))
+                buildBase(p);
+        }
+        const std::size_t from = baseValid_ ? baseLen_ : 0;
+        if (all) paintFrame(nullptr, from);
+        else if (!damage.empty()) paintFrame(&damage, from);
+        else repaintedPixels_ = 0, noteRepainted(nullptr);  // asked to draw the same again (the window was uncovered?): show it all
+    }
+    std::swap(current_, shown_);
+    current_->clear();
+    shown_->holds.clear();
+    for (RecordedDraw& d : shown_->draws) d.tex = nullptr, d.gpu = nullptr;
+    shownValid_ = true;
+    frameOpen_ = true;
+}
+
+bool SdlRenderer::pixelClip(SDL_Rect& out) const {
+    const Level& l = levels_.back();
+    // in the window, nothing may spill from the frame into the bars
+    const bool inWindow = !l.target && !l.sink && destination_ == FrameDestination::Window;
+    if (l.clips.empty()) {
+        if (!inWindow) return false;
+        out = areaOf(projection_);
+        return true;
+    }
+    const Rect& c = l.clips.back();
+    int x0, x1, y0, y1;
+    if (l.target) {
+        x0 = int(std::floor(c.minX() + 0.5f));
+        x1 = int(std::floor(c.maxX() + 0.5f));
+        y0 = int(std::floor(c.minY() + 0.5f));
+        y1 = int(std::floor(c.maxY() + 0.5f));
+    } else {
+        const SDL_FPoint lo = toTarget({c.minX(), c.maxY()}), hi = toTarget({c.maxX(), c.minY()});
+        x0 = int(std::floor(lo.x + 0.5f));
+        x1 = int(std::floor(hi.x + 0.5f));
+        y0 = int(std::floor(lo.y + 0.5f));
+        y1 = int(std::floor(hi.y + 0.5f));
+    }
+    if (inWindow) {
+        const SDL_Rect a = areaOf(projection_);
+        x0 = std::max(x0, a.x);
+        y0 = std::max(y0, a.y);
+        x1 = std::min(x1, a.x + a.w);
+        y1 = std::min(y1, a.y + a.h);
+    }
+    out = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    return true;
+}
+
+void SdlRenderer::addDraw(RecordedDraw d, Texture* texture) {
+    if (recording_) {
+        current_->draws.push_back(d);
+        if (spilled_) {
+            bindFrameForPaint();
+            paintDraw(d, *current_, nullptr);
+            needBind_ = true;
+        } else if (texture) {
+            current_->holds.emplace_back(texture);
+        }
+        return;
+    }
+    // drawn after the frame ended (an overlay before the present): on top of it, and part of it
+    shown_->draws.push_back(d);
+    noteRepainted(&d.bounds);
+    bindFrameForPaint();
+    paintDraw(d, *shown_, nullptr);
+    needBind_ = true;
+    shown_->draws.back().tex = nullptr;
+    shown_->draws.back().gpu = nullptr;
+}
+
+void SdlRenderer::record(Texture* texture, SDL_Texture* tex, int mode, bool nearest, const SDL_Vertex* sv, int nv,
+                         const int* idx, int ni) {
+    RecordedDraw d;
+    d.tex = tex;
+    d.mode = mode;
+    d.nearest = nearest;
+    if (tex) {
+        d.gpu = static_cast<GpuTexture*>(texture->gpu());
+        d.stamp = d.gpu->stamp;
+        d.gpu->usedInFrame = frameSerial_;
+    }
+    const SDL_Rect whole{0, 0, destination_ == FrameDestination::Window ? canvasW_ : frameW_,
+                         destination_ == FrameDestination::Window ? canvasH_ : frameH_};
+    if (!pixelClip(d.clip)) d.clip = whole;
+    float x0 = sv[0].position.x, x1 = x0, y0 = sv[0].position.y, y1 = y0;
+    for (int i = 1; i < nv; ++i) {
+        x0 = std::min(x0, sv[i].position.x);
+        x1 = std::max(x1, sv[i].position.x);
+        y0 = std::min(y0, sv[i].position.y);
+        y1 = std::max(y1, sv[i].position.y);
+    }
+    SDL_Rect box = whole;
+    constexpr float kFar = 1e6f;
+    if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
+        // one pixel more each way: whatever the rasteriser covers lies inside
+        const int bx0 = int(std::floor(std::clamp(x0, -kFar, kFar))) - 1;
+        const int by0 = int(std::floor(std::clamp(y0, -kFar, kFar))) - 1;
+        const int bx1 = int(std::ceil(std::clamp(x1, -kFar, kFar))) + 1;
+        const int by1 = int(std::ceil(std::clamp(y1, -kFar, kFar))) + 1;
+        box = {bx0, by0, bx1 - bx0, by1 - by0};
+    }
+    d.bounds = common(common(box, d.clip), whole);
+    if (pixelCount(d.bounds) == 0) return;  // nothing of it can show
+    DrawList& list = recording_ ? *current_ : *shown_;
+    d.v0 = std::uint32_t(list.vertices.size());
+    d.nv = std::uint32_t(nv);
+    list.vertices.insert(list.vertices.end(), sv, sv + nv);
+    d.i0 = std::uint32_t(list.indices.size());
+    d.ni = std::uint32_t(ni);
+    list.indices.insert(list.indices.end(), idx, idx + ni);
+    addDraw(d, texture);
+}
+
+void SdlRenderer::recordClear(std::uint32_t colour) {
+    RecordedDraw d;
+    d.isClear = true;
+    d.colour = colour;
+    d.clip = d.bounds = {0, 0, destination_ == FrameDestination::Window ? canvasW_ : frameW_,
+                         destination_ == FrameDestination::Window ? canvasH_ : frameH_};
+    DrawList& list = recording_ ? *current_ : *shown_;
+    d.v0 = std::uint32_t(list.vertices.size());
+    d.i0 = std::uint32_t(list.indices.size());
+    addDraw(d, nullptr);
+}
 
 void SdlRenderer::flush() {
     if (renderer_) SDL_RenderFlush(renderer_);
@@ -313,8 +845,38 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::present() {
     if (!renderer_) return;
-    if (destination_ == FrameDestination::Window) {
+    finishFrame();
+    frameOpen_ = false;
+    if (destination_ == FrameDestination::Window && backBuffer_) {
         setSdlTarget(nullptr);
+        SDL_RenderFlush(renderer_);
+        if (copySubBuffer_) {
+            using Copy = void (*)(void*, unsigned long, int, int, int, int);
+            using Current = void* (*)();
+            using CurrentDrawable = unsigned long (*)();
+            void* dpy = reinterpret_cast<Current>(currentDisplay_)();
+            const unsigned long drawable = reinterpret_cast<CurrentDrawable>(currentDrawable_)();
+            auto copy = reinterpret_cast<Copy>(copySubBuffer_);
+            int ow = 0, oh = 0;
+            windowPixels(&ow, &oh);
+            if (dpy && drawable) {
+                // GL counts rows from the bottom
+                if (unpresentedAll_) copy(dpy, drawable, 0, 0, ow, oh);
+                else
+                    for (const SDL_Rect& r : unpresented_) copy(dpy, drawable, r.x, oh - r.y - r.h, r.w, r.h);
+            }
+        }
+        unpresented_.clear();
+        unpresentedAll_ = false;
+    } else if (destination_ == FrameDestination::Window) {
+        setSdlTarget(nullptr);
+        if (canvas_) {
+            // the canvas is the window's pixels, one for one
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+            SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_);
     } else {
         if (!frame_) return;
@@ -332,7 +894,8 @@ void SdlRenderer::present() {
 }
 
 Image SdlRenderer::readFrame() {
-    if (destination_ == FrameDestination::Window) return readSdlTarget(nullptr, areaOf(projection_));
+    finishFrame();
+    if (destination_ == FrameDestination::Window) return readSdlTarget(frameTexture(), areaOf(projection_));
     return readSdlTarget(frame_, {0, 0, frameW_, frameH_});
 }
 
@@ -353,6 +916,7 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
     if (w <= 0 || hgt <= 0) return nullptr;
     if (t->isRenderTarget()) {
         if (ours && h->tex && h->width == w && h->height == hgt) return h->tex;
+        if (ours) beforeContentChange(h);
         auto g = std::make_unique<GpuTexture>();
         g->tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, w, hgt);
         if (!g->tex) {
@@ -377,8 +941,10 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
     if (t->hasDroppedPixels() && !t->restorePixels()) return nullptr;
     const Image& img = t->image();
     if (img.empty() || img.rgba.size() < std::size_t(img.width) * std::size_t(img.height) * 4) return nullptr;
+    if (ours) beforeContentChange(h);
     if (ours && h->tex && h->width == img.width && h->height == img.height) {
         SDL_UpdateTexture(h->tex, nullptr, img.rgba.data(), img.width * 4);
+        h->stamp = nextContentStamp();
         t->clearDirty();
         t->dropPixelsAfterUpload();
         return h->tex;
@@ -425,16 +991,9 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         tex = gpuTexture(texture);
         if (!tex) return;
         if (texture == level.target) return;  // a picture cannot be drawn into itself
-        auto* h = static_cast<GpuTexture*>(texture->gpu());
-        const bool nearest = sampling == Sampling::Nearest ||
-                             (sampling == Sampling::Texture && texture->isNearestFiltering());
-        if (h->nearest != nearest) {
-            // the queued draws of this texture keep the sampling they were issued with
-            SDL_RenderFlush(renderer_);
-            h->nearest = nearest;
-            SDL_SetTextureScaleMode(tex, h->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        }
     }
+    const bool nearest = texture && (sampling == Sampling::Nearest ||
+                                     (sampling == Sampling::Texture && texture->isNearestFiltering()));
     static std::vector<SDL_Vertex> sv;
     sv.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -449,7 +1008,6 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         splitLargeTriangles(sv, indices, split);
         tris = &split;
     }
-    ensureBound();
     SDL_BlendMode mode = toSdl(blend);
     // an opaque picture (or colour) drawn with the usual blend covers what is under it: writing
     // it straight gives the same pixels, and the rasteriser need not read the target
@@ -462,6 +1020,30 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         mode = blend == BlendFunc::DISABLE ? SDL_BLENDMODE_NONE
                : blend.dst == BlendFactor::One ? SDL_BLENDMODE_ADD
                                                : SDL_BLENDMODE_BLEND;
+    }
+    const bool mainFrame = levels_.size() == 1;
+    if (mainFrame && (recording_ || frameOpen_)) {
+        record(texture, tex, int(mode), nearest, sv.data(), int(sv.size()), tris->data(), int(tris->size()));
+        ++drawCalls_;
+        return;
+    }
+    if (mainFrame) shownValid_ = false, noteRepainted(nullptr);  // drawn outside a frame: unrecorded
+    if (level.target) {
+        auto* g = dynamic_cast<GpuTexture*>(level.target->gpu());
+        if (g) {
+            beforeContentChange(g);
+            g->stamp = nextContentStamp();
+        }
+    }
+    ensureBound();
+    if (tex) {
+        auto* h = static_cast<GpuTexture*>(texture->gpu());
+        if (h->nearest != nearest) {
+            // the queued draws of this texture keep the sampling they were issued with
+            SDL_RenderFlush(renderer_);
+            h->nearest = nearest;
+            SDL_SetTextureScaleMode(tex, h->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        }
     }
     int rc = 0;
     if (tex) {
@@ -522,37 +1104,9 @@ void SdlRenderer::ensureBound() {
 void SdlRenderer::setClipNow() {
     if (!renderer_ || levels_.empty()) return;
     const Level& l = levels_.back();
-    // in the window, nothing may spill from the frame into the bars
-    const bool inWindow = !l.target && !l.sink && destination_ == FrameDestination::Window;
-    if (l.clips.empty()) {
-        const SDL_Rect area = areaOf(projection_);
-        SDL_RenderSetClipRect(renderer_, inWindow ? &area : nullptr);
-        return;
-    }
-    const Rect& c = l.clips.back();
-    if (c.empty()) return;  // drawTriangles skips everything
-    int x0, x1, y0, y1;
-    if (l.target) {
-        x0 = int(std::floor(c.minX() + 0.5f));
-        x1 = int(std::floor(c.maxX() + 0.5f));
-        y0 = int(std::floor(c.minY() + 0.5f));
-        y1 = int(std::floor(c.maxY() + 0.5f));
-    } else {
-        const SDL_FPoint lo = toTarget({c.minX(), c.maxY()}), hi = toTarget({c.maxX(), c.minY()});
-        x0 = int(std::floor(lo.x + 0.5f));
-        x1 = int(std::floor(hi.x + 0.5f));
-        y0 = int(std::floor(lo.y + 0.5f));
-        y1 = int(std::floor(hi.y + 0.5f));
-    }
-    if (inWindow) {
-        const SDL_Rect a = areaOf(projection_);
-        x0 = std::max(x0, a.x);
-        y0 = std::max(y0, a.y);
-        x1 = std::min(x1, a.x + a.w);
-        y1 = std::min(y1, a.y + a.h);
-    }
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    SDL_RenderSetClipRect(renderer_, &r);
+    if (!l.clips.empty() && l.clips.back().empty()) return;  // drawTriangles skips everything
+    SDL_Rect r;
+    SDL_RenderSetClipRect(renderer_, pixelClip(r) ? &r : nullptr);
 }
 
 void SdlRenderer::bindCurrent() {
@@ -578,9 +1132,21 @@ void SdlRenderer::clearTarget(Color4F c) {
     if (!renderer_) return;
     const Level& l = levels_.back();
     if (l.sink) return;  // a failed target
-    ensureBound();
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     const float a = std::clamp(c.a, 0.f, 1.f);
+    if (levels_.size() == 1 && (recording_ || frameOpen_)) {
+        recordClear(Uint32(ch(c.r * a)) << 24 | Uint32(ch(c.g * a)) << 16 | Uint32(ch(c.b * a)) << 8 | ch(a));
+        return;
+    }
+    if (levels_.size() == 1) shownValid_ = false, noteRepainted(nullptr);
+    if (l.target) {
+        auto* g = dynamic_cast<GpuTexture*>(l.target->gpu());
+        if (g) {
+            beforeContentChange(g);
+            g->stamp = nextContentStamp();
+        }
+    }
+    ensureBound();
     // render targets hold premultiplied colour
     SDL_SetRenderDrawColor(renderer_, ch(c.r * a), ch(c.g * a), ch(c.b * a), ch(a));
     SDL_RenderClear(renderer_);
