@@ -46,6 +46,9 @@ WindowAppearance watchFirstWindow(const std::string& display, std::vector<std::s
     Display* x = XOpenDisplay(display.c_str());
     if (!x) return seen;
     XErrorHandler previous = XSetErrorHandler(ignoreXErrors);
+    // black where the window will be: a previous run's last picture must not pass for this one's
+    XSetWindowBackground(x, DefaultRootWindow(x), BlackPixel(x, DefaultScreen(x)));
+    XClearWindow(x, DefaultRootWindow(x));
     XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
     XSync(x, True);
     std::vector<char*> argv, envp;
