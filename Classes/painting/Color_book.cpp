@@ -33,6 +33,15 @@ constexpr int kLastPage = 10;
 // frame, the reach of linear sampling, a scaled window): the opaque paper covers what lies under
 // it there, and every page's frame is wholly transparent there
 const Rect kPaperInside{160, 364, 445, 464};
+// The same for the colour panel's opaque body and the phone's
+const Rect kPanelBody{160, 163, 446, 176};
+const Rect kPhoneBody{131, 186, 502, 646};
+
+// Whether a node is a sprite showing that picture (a missing file leaves it empty).
+bool shows(const Node* n, const char* file) {
+    const auto* s = dynamic_cast<const Sprite*>(n);
+    return s && s->getTexture() && s->getFileName() == file;
+}
 
 std::string pageFile(int page, const char* part) { return "page" + std::to_string(page) + part + ".png"; }
 
@@ -66,12 +75,20 @@ bool Color_book::init() {
     TextureCache::instance().preload(firstFrameArt());
     if (!initActivity()) return false;
     // the backdrop and the phone lie under the page, whose paper covers the middle of the screen
-    // with opaque pixels: they are drawn around it
+    // with opaque pixels, and under the colour panel: they are drawn around both; the backdrop
+    // is drawn around the phone's opaque body as well
     auto underPage = HoleClipNode::create();
     addChild(underPage.get(), 0);
     underPage_ = underPage.get();
-    backdrop_ = addCommonBackdrop(underPage_);
-    addPhoneBoard(underPage_, "pinkscreen.png", 0);
+    auto underPanel = HoleClipNode::create();
+    underPage_->addChild(underPanel.get(), 0);
+    auto underPhone = HoleClipNode::create();
+    underPanel->addChild(underPhone.get(), 0);
+    backdrop_ = addCommonBackdrop(underPhone.get());
+    Layer* board = addPhoneBoard(underPanel.get(), "pinkscreen.png", 0);
+    if (board && !board->getChildren().empty() && shows(board->getChildren().front().get(), "phone.png")) {
+        underPhone->setHole(kPhoneBody);
+    }
 
     pager_.build(this, kNextAt, kPreviousAt, kTurnedDim, kSideButtonPressScale);
     auto side = [this](const char* file, Vec2 at) {
@@ -95,6 +112,8 @@ bool Color_book::init() {
     auto plate = Sprite::create("colopanelpart2.png");
     plate->setPosition(kPlateAt);
     addChild(plate.get(), 3);
+    panelCovers_ = shows(panel.get(), "colopanelpart1.png");
+    if (panelCovers_) underPanel->setHole(kPanelBody);
 
     buildStrip();
     buildPages();
@@ -161,8 +180,11 @@ void Color_book::buildStrip() {
 void Color_book::buildPages() {
     // thirty sprites parked off screen; a page's pictures are decoded when it is first shown.
     // The frames' see-through window (where the paper and the paint show) draws nothing
-    auto frames = HoleClipNode::create(kPaperInside);
-    addChild(frames.get(), 2);
+    auto framesAroundPaper = HoleClipNode::create(kPaperInside);
+    addChild(framesAroundPaper.get(), 2);
+    // and where the colour panel covers them (the panel is made before)
+    auto frames = HoleClipNode::create(panelCovers_ ? kPanelBody : Rect());
+    framesAroundPaper->addChild(frames.get(), 0);
     for (int p = 1; p <= kLastPage; ++p) {
         Page& page = pages_[std::size_t(p - 1)];
         auto lineArt = Sprite::create();

@@ -94,6 +94,7 @@ private:
 
     engine::Sprite* backdrop_ = nullptr;
     HoleClipNode* underPage_ = nullptr;
+    bool panelCovers_ = false;
     PagerButtons pager_;
     engine::Sprite* delete_ = nullptr;
     engine::Sprite* eraser_ = nullptr;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "PaintingTestSupport.h"
 #include "painting/Color_book.h"
@@ -325,12 +326,16 @@ TEST_F(Color_bookTest, TheScreenShowsOnlyThePartOfTheCanvasThatPaintCanReachAndL
     EXPECT_EQ(differingBytes(drawScreenFrame(*renderer_), wholeCanvasFrame()), 0) << "a page painted to its edges";
 }
 
-TEST_F(Color_bookTest, WhatThePaperHidesIsNotDrawnAndEveryPageLooksAsIfItWere) {
+TEST_F(Color_bookTest, WhatThePaperAndThePanelsHideIsNotDrawnAndEveryPageLooksAsIfItWere) {
     auto* book = open();
     ASSERT_NE(book, nullptr);
-    auto* frames = dynamic_cast<HoleClipNode*>(book->frame(1)->getParent());
-    ASSERT_NE(frames, nullptr);
-    ASSERT_FALSE(book->underPage()->hole().empty());
+    std::vector<HoleClipNode*> holed;
+    std::function<void(Node*)> collect = [&](Node* n) {
+        if (auto* h = dynamic_cast<HoleClipNode*>(n)) holed.push_back(h);
+        for (const auto& c : n->getChildren()) collect(c.get());
+    };
+    collect(book);
+    ASSERT_GE(holed.size(), 4u);
     for (int p = 1; p <= 10; ++p) {
         if (p > 1) {
             tapNode(book->nextButton());
@@ -338,12 +343,14 @@ TEST_F(Color_bookTest, WhatThePaperHidesIsNotDrawnAndEveryPageLooksAsIfItWere) {
         }
         ASSERT_EQ(book->pageNumber(), p);
         drag({200, 380}, {560, 800}, 0.2);
-        const Image holed = drawScreenFrame(*renderer_);
-        const Rect under = book->underPage()->hole(), window = frames->hole();
-        book->underPage()->setHole({});
-        frames->setHole({});
-        EXPECT_EQ(differingBytes(holed, drawScreenFrame(*renderer_)), 0) << "page " << p;
-        book->underPage()->setHole(under);
-        frames->setHole(window);
+        const Image withHoles = drawScreenFrame(*renderer_);
+        std::vector<Rect> holes;
+        for (HoleClipNode* h : holed) {
+            EXPECT_FALSE(h->hole().empty());
+            holes.push_back(h->hole());
+            h->setHole({});
+        }
+        EXPECT_EQ(differingBytes(withHoles, drawScreenFrame(*renderer_)), 0) << "page " << p;
+        for (std::size_t i = 0; i < holed.size(); ++i) holed[i]->setHole(holes[i]);
     }
 }
