@@ -38,9 +38,6 @@ struct Image {
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> encodePng() const;
     /// Decodes PNG/JPEG bytes in memory; an empty image (and one log line naming `what`) on failure.
     static Image decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
-    /// Frees what the decoder keeps for the calling thread; a worker thread that decoded
-    /// pictures calls it before it ends (never the game's thread).
-    static void endDecodingThread();
     /// An image of one colour.
     static Image filled(int width, int height, Color4B color);
     /// Multiplies colours by alpha (no-op when already premultiplied).

@@ -246,12 +246,7 @@ void TextureCache::preload(const std::vector<std::string>& fileNames) {
     const std::size_t helpers = std::min<std::size_t>(jobs.size(), usableCores()) - 1;
     std::vector<std::thread> threads;
     try {
-        for (std::size_t k = 0; k < helpers; ++k) {
-            threads.emplace_back([&work] {
-                work();
-                Image::endDecodingThread();
-            });
-        }
+        for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
     } catch (const std::system_error&) {
         // no more threads to be had: the ones started and this one do it all
     }
@@ -271,7 +266,6 @@ void TextureCache::preloadInBackground(const std::vector<std::string>& fileNames
             j.image = Image::load(j.full);
             j.image.premultiply();
         }
-        Image::endDecodingThread();
         return todo;
     };
     try {

@@ -138,11 +138,6 @@ Image Image::load(const std::string& fullPath) {
     return decode(bytes, fullPath);
 }
 
-void Image::endDecodingThread() {
-    // SDL keeps its error text per thread, and frees it by itself only on threads it made
-    SDL_TLSCleanup();
-}
-
 Image Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
     initImageLib();
     if (bytes.empty()) {
