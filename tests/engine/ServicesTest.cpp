@@ -165,6 +165,32 @@ TEST_F(ServicesTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
     EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 1);
 }
 
+TEST_F(ServicesTest, AFileThatHoldsTheValuesAlreadyIsNotWrittenAgain) {
+    const std::string path = writableDir() + "settings.json";
+    {
+        KeyValueStore first(path);
+        first.setInteger("DressNo", 1);
+        ASSERT_TRUE(first.flush());
+    }
+    // a stand-in that the store would replace with its own text on any write
+    spit(path, "{\"DressNo\": 1}");
+    KeyValueStore store(path);
+    store.setInteger("DressNo", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(slurp(path), "{\"DressNo\": 1}") << "same values: not written";
+    store.setInteger("DressNo", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 2);
+    const std::string written = slurp(path);
+    spit(path, "{\"DressNo\": 2}");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(slurp(path), "{\"DressNo\": 2}") << "as last saved: not written";
+    store.setInteger("DressNo", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_NE(slurp(path), written);
+    EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 1);
+}
+
 TEST_F(ServicesTest, SettingsThatCannotBeSavedKeepTheOldFileAndAreSavedOnceTheyCan) {
     const std::string path = writableDir() + "settings.json";
     {

@@ -24,6 +24,8 @@ public:
     void setInteger(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     /// Saves to the file (temporary file, then rename). False on failure; nothing is lost in memory.
+    /// When the file already holds exactly these values (as loaded or last saved) it is not
+    /// written again.
     /// A file that could not be read, or was damaged and could not be set aside, is never
     /// written over: the store then lives in memory only and flush() says false.
     bool flush();
@@ -44,6 +46,7 @@ private:
     bool keepFile_ = false;
     bool keepReported_ = false;
     std::map<std::string, Value> values_;
+    std::string saved_;  // the file's contents as last read or written ("" unknown)
 };
 
 }  // namespace engine

@@ -113,6 +113,7 @@ std::string KeyValueStore::setAside() const {
 
 void KeyValueStore::load() {
     values_.clear();
+    saved_.clear();
     keepFile_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
@@ -147,6 +148,7 @@ void KeyValueStore::load() {
         return;
     }
     values_ = std::move(*parsed);
+    saved_ = formatSettings(values_);
 }
 
 int KeyValueStore::getInteger(const std::string& key, int fallback) const {
@@ -185,7 +187,12 @@ bool KeyValueStore::flush() {
         return false;
     }
     const std::string text = formatSettings(values_);
-    return FileUtils::writeAtomically(path_, text.data(), text.size());
+    // the file holds these values already (the title screen and the start save settings that
+    // rarely change): no write, no wait for the disk
+    if (text == saved_) return true;
+    if (!FileUtils::writeAtomically(path_, text.data(), text.size())) return false;
+    saved_ = text;
+    return true;
 }
 
 }  // namespace engine

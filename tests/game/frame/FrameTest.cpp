@@ -255,6 +255,14 @@ TEST_F(LauncherTest, StartRemovesWhatAnInterruptedSaveLeftAndEachTitleVisitSaves
     // the launcher saves the ad ratio, the title saves its three cleared keys in one write
     const std::string settings = KeyValueStore::instance().path();
     EXPECT_EQ(disk->savesOf(settings), 2);
-    runScene(Mainscreen::createScene().get());
+    // back on the title after a dress-up choice was saved: its one write clears it
+    KeyValueStore::instance().setInteger(kKeyDressNo, 2);
+    ASSERT_TRUE(KeyValueStore::instance().flush());
     EXPECT_EQ(disk->savesOf(settings), 3);
+    runScene(Mainscreen::createScene().get());
+    EXPECT_EQ(disk->savesOf(settings), 4);
+    EXPECT_EQ(KeyValueStore(settings).getInteger(kKeyDressNo, -1), 0);
+    // and with nothing changed since, the file already holds it all: no write
+    runScene(Mainscreen::createScene().get());
+    EXPECT_EQ(disk->savesOf(settings), 4);
 }
