@@ -119,6 +119,26 @@ TEST_F(SdlAudioTest, AFadedStopEndsTheEffectWithinItsFade) {
     audio.stopEffectWithFade(id, 15);  // an id that is over is ignored
 }
 
+TEST_F(SdlAudioTest, DecodedEffectsStayWithinTheirBudgetAndAFreedOneComesBackOnItsNextPlay) {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+    // 3 s each: about 0.5 MB decoded (44.1 kHz stereo), so a dozen is more than the budget
+    for (int i = 1; i <= 12; ++i) writeToneWav(dir_ / ("t" + std::to_string(i) + ".wav"), 3.0);
+    const auto looping = audio.playEffect("tone.wav", true);
+    const auto paused = audio.playEffect("t1.wav", true);
+    audio.pauseAllEffects();
+    audio.resumeAllEffects();
+    for (int i = 2; i <= 12; ++i) audio.stopEffect(audio.playEffect("t" + std::to_string(i) + ".wav"));
+    EXPECT_LE(audio.decodedEffectBytes(), SdlAudio::kKeptEffectBytes);
+    EXPECT_TRUE(audio.isEffectPlaying(looping)) << "a sounding effect is never freed under it";
+    EXPECT_TRUE(audio.isEffectPlaying(paused));
+    // the first ones were freed; played again, they are decoded again and sound
+    const auto again = audio.playEffect("t2.wav");
+    EXPECT_TRUE(audio.isEffectPlaying(again));
+    EXPECT_LE(audio.decodedEffectBytes(), SdlAudio::kKeptEffectBytes);
+    EXPECT_TRUE(linesMentioning(logStart_, "t2.wav").empty()) << "nothing to report";
+}
+
 TEST_F(SdlAudioTest, PauseAndResumeAllKeepEffectsAlive) {
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());

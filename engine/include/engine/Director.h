@@ -129,7 +129,7 @@ private:
     void setNextScene();
     /// Ends a transition: the old scene leaves, the incoming one becomes the running scene.
     void finishTransition(Transition* t);
-    /// Frees what only a scene that has gone held (its cached pictures).
+    /// Frees what only a scene that has gone held (its cached pictures) and returns spare heap.
     void releaseWhatScenesLeft();
 
     RefPtr<Scene> running_, next_;
@@ -143,7 +143,7 @@ private:
     std::uint64_t frames_ = 0;
     bool stopped_ = false, ended_ = false;
     bool needsRedraw_ = true, drewLastStep_ = false, frameVisible_ = true, drawEveryStep_ = false;
-    bool sceneLeft_ = false;  // a scene was released since the last step
+    bool releaseDue_ = false;  // a scene came or went in this step
     Size viewSize_{768, 1024};
     Rect frame_{0, 0, 768, 1024};
     Size designSize_{768, 1024};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,8 +9,9 @@
 
 namespace engine {
 
-/// The audio service on SDL2_mixer: one streamed music track and effects decoded once, cached by
-/// file name and mixed on at least 32 channels. When no audio device can be opened it logs one
+/// The audio service on SDL2_mixer: one streamed music track and effects decoded on their first
+/// play, kept by file name (the most recently started, up to kKeptEffectBytes) and mixed on at
+/// least 32 channels. When no audio device can be opened it logs one
 /// line and goes on silently, still handing out effect ids.
 class SdlAudio final : public AudioService {
 public:
@@ -26,6 +28,10 @@ public:
     /// Frames the mixer fills at a time: 512 at 44.1 kHz is 11.6 ms, so a tap's sound starts
     /// within a step, a chunk and the device's queue (well under 50 ms).
     static constexpr int kChunkFrames = 512;
+    /// Decoded effects kept for their next play: about 24 s of sound at 44.1 kHz stereo. Beyond
+    /// that the least recently started ones that are not sounding are freed, and decoded again
+    /// when next played (a few milliseconds for an effect).
+    static constexpr std::size_t kKeptEffectBytes = std::size_t(4) << 20;
     /// Stops everything, frees the cached sounds and closes the device.
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -60,6 +66,8 @@ public:
     [[nodiscard]] bool isOpen() const;
     /// Whether the effect of that id is playing (or paused) right now.
     [[nodiscard]] bool isEffectPlaying(std::uint32_t id) const;
+    /// Bytes of the decoded effects kept now.
+    [[nodiscard]] std::size_t decodedEffectBytes() const;
     /// Number of mixer channels allocated.
     [[nodiscard]] int channelCount() const;
 

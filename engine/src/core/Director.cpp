@@ -35,6 +35,14 @@ Director::Director()
       scheduler_(std::make_unique<Scheduler>()),
       renderer_(std::make_unique<NullRenderer>()) {
     g_director = this;
+#if defined(__GLIBC__)
+    // pictures, their driver copies and decoded sounds come and go with the scenes in blocks of
+    // hundreds of kilobytes to megabytes. glibc would raise its mapping threshold after the
+    // first such block is freed and carve the next ones out of the heap, where freed space
+    // stays with the process; a fixed threshold maps each on its own, and freeing it gives
+    // it back to the system at once
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 Director::~Director() {
@@ -43,7 +51,7 @@ Director::~Director() {
 }
 
 void Director::reset() {
-    sceneLeft_ = false;
+    releaseDue_ = false;
     RefPtr<Scene> old = std::move(running_);
     next_.reset();
     std::vector<RefPtr<Scene>> leaving;
@@ -133,8 +141,9 @@ void Director::setNextScene() {
     }
     running_ = incoming;
     running_->onEnter();
-    // `old` is released here, after the new scene has entered
-    sceneLeft_ = old != nullptr;
+    // `old` is released here, after the new scene has entered; what it alone held goes once this
+    // step has drawn the new one (the first scene's decoding leaves spare heap behind as well)
+    releaseDue_ = true;
 }
 
 void Director::finishTransition(Transition* t) {
@@ -152,7 +161,7 @@ void Director::finishTransition(Transition* t) {
     t->cleanup();
     if (in && !in->isRunning()) in->onEnter();
     dispatcher_->setEnabled(true);
-    sceneLeft_ = true;
+    releaseDue_ = true;
 }
 
 // ---- time --------------------------------------------------------------------------------
@@ -177,7 +186,6 @@ void Director::step() {
         changed = true;
         if (totalTime_ - t->startTime_ + kTimeEpsilon >= t->duration_) finishTransition(t);
     }
-    if (sceneLeft_) releaseWhatScenesLeft();
     if (changed) needsRedraw_ = true;
     drewLastStep_ = false;
     if (frameVisible_ && (needsRedraw_ || drawEveryStep_)) {
@@ -188,19 +196,20 @@ void Director::step() {
         // what the drawing itself marks (a picture painted while drawn) is part of this frame
         needsRedraw_ = false;
     }
+    // after the drawing, which uploads the new scene's pictures and drops their CPU copies
+    if (releaseDue_) releaseWhatScenesLeft();
     if (frameHook_) frameHook_();
 }
 
 void Director::releaseWhatScenesLeft() {
-    sceneLeft_ = false;
+    releaseDue_ = false;
     // the pictures only a scene that has gone used (and, with a software renderer, their GPU
     // copies, which live in this process) are freed now; a later scene that needs one reads
-    // it again. The freed memory goes back to the system rather than waiting in the heap.
-    if (TextureCache::instance().removeUnusedTextures() > 0) {
+    // it again. What was freed goes back to the system rather than waiting in the heap.
+    TextureCache::instance().removeUnusedTextures();
 #if defined(__GLIBC__)
-        malloc_trim(0);
+    malloc_trim(0);
 #endif
-    }
 }
 
 int Director::advanceRealTime(double realSeconds) {

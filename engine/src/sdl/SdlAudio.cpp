@@ -45,10 +45,17 @@ struct SdlAudio::Impl {
     bool deviceTried = false;
 
     // effects
-    std::map<std::string, Mix_Chunk*> chunks;   // nullptr: could not be decoded (logged once)
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;  // nullptr: could not be decoded (logged once)
+        std::uint64_t lastStarted = 0;
+    };
+    std::map<std::string, Decoded> chunks;
+    std::size_t decodedBytes = 0;
+    std::uint64_t starts = 0;
     std::set<std::string> reportedMissing;
     std::vector<std::uint32_t> channelIds;      // id of the sound last started on each channel
     std::vector<float> channelGain;
+    std::vector<const Mix_Chunk*> channelChunk;  // the sound last started on each channel
     float effectsVolume = 1.0f;
 
     // music
@@ -63,10 +70,14 @@ struct SdlAudio::Impl {
         int got = Mix_AllocateChannels(n);
         channelIds.resize(std::size_t(got), 0);
         channelGain.resize(std::size_t(got), 1.0f);
+        channelChunk.resize(std::size_t(got), nullptr);
     }
 
     Mix_Chunk* chunkFor(const std::string& file) {
-        if (auto it = chunks.find(file); it != chunks.end()) return it->second;
+        if (auto it = chunks.find(file); it != chunks.end()) {
+            it->second.lastStarted = ++starts;
+            return it->second.chunk;
+        }
         std::string path = FileUtils::instance().fullPathFor(file);
         Mix_Chunk* chunk = nullptr;
         if (path.empty()) {
@@ -78,8 +89,35 @@ struct SdlAudio::Impl {
             // no device: nothing to decode into; stay quiet and try again if a device ever opens
             return nullptr;
         }
-        chunks[file] = chunk;
+        chunks[file] = Decoded{chunk, ++starts};
+        if (chunk) {
+            decodedBytes += chunk->alen;
+            keepWithinBudget(chunk);
+        }
         return chunk;
+    }
+
+    bool sounding(const Mix_Chunk* chunk) const {
+        for (std::size_t ch = 0; ch < channelIds.size(); ++ch)
+            if (channelChunk[ch] == chunk && Mix_Playing(int(ch))) return true;
+        return false;
+    }
+
+    // Frees the least recently started effects, none that is sounding (or `keep`), until the
+    // decoded ones fit the budget again.
+    void keepWithinBudget(const Mix_Chunk* keep) {
+        while (decodedBytes > SdlAudio::kKeptEffectBytes) {
+            auto oldest = chunks.end();
+            for (auto it = chunks.begin(); it != chunks.end(); ++it) {
+                const Mix_Chunk* c = it->second.chunk;
+                if (!c || c == keep || sounding(c)) continue;
+                if (oldest == chunks.end() || it->second.lastStarted < oldest->second.lastStarted) oldest = it;
+            }
+            if (oldest == chunks.end()) return;  // everything else is sounding
+            decodedBytes -= oldest->second.chunk->alen;
+            Mix_FreeChunk(oldest->second.chunk);
+            chunks.erase(oldest);
+        }
     }
 
     int channelOf(std::uint32_t id) const {
@@ -134,9 +172,10 @@ SdlAudio::~SdlAudio() {
     if (m.open) {
         Mix_HaltChannel(-1);
         m.freeMusic();
-        for (auto& [name, chunk] : m.chunks)
-            if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [name, decoded] : m.chunks)
+            if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
         m.chunks.clear();
+        m.decodedBytes = 0;
         Mix_CloseAudio();
     }
     if (--gInstances == 0 && m.sdlAudioInit) Mix_Quit();
@@ -144,6 +183,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::isOpen() const { return impl_->open; }
+std::size_t SdlAudio::decodedEffectBytes() const { return impl_->decodedBytes; }
 int SdlAudio::channelCount() const { return int(impl_->channelIds.size()); }
 
 // ---- music ------------------------------------------------------------------------------------
@@ -236,6 +276,7 @@ std::uint32_t SdlAudio::playEffect(const std::string& file, bool loop, float /*p
         return id;
     }
     m.channelIds[std::size_t(ch)] = id;
+    m.channelChunk[std::size_t(ch)] = chunk;
     m.channelGain[std::size_t(ch)] = clamp01(gain);
     Mix_Volume(ch, mixVolume(m.effectsVolume * m.channelGain[std::size_t(ch)]));
     const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;

@@ -71,35 +71,43 @@ bool sizeAllowed(std::uint64_t w, std::uint64_t h, const std::string& what) {
     return false;
 }
 
-// Converts any surface to RGBA bytes in memory order R, G, B, A, rows top-down.
+// Converts any surface to RGBA bytes in memory order R, G, B, A, rows top-down. A surface of
+// plain pixels (no palette, no colour key) goes straight into the image's own buffer; others
+// go through SDL's surface conversion first, which knows palettes and keys.
 Image fromSurface(SDL_Surface* src, const std::string& what) {
     Image img;
     if (!src || !sizeAllowed(std::uint64_t(std::max(src->w, 0)), std::uint64_t(std::max(src->h, 0)), what)) {
         return img;
     }
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
+    const bool plain = !SDL_ISPIXELFORMAT_INDEXED(src->format->format) && SDL_HasColorKey(src) == SDL_FALSE &&
+                       src->format->BytesPerPixel > 0;
+    SDL_Surface* conv = plain ? src : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!conv) {
         log::warn("cannot decode image " + what + ": " + SDL_GetError());
         return img;
     }
+    auto done = [&] {
+        if (conv != src) SDL_FreeSurface(conv);
+    };
     try {
         img.rgba.resize(std::size_t(conv->w) * std::size_t(conv->h) * 4);
     } catch (const std::bad_alloc&) {
-        SDL_FreeSurface(conv);
+        done();
         log::warn("cannot decode image " + what + ": out of memory");
         return {};
     }
     img.width = conv->w;
     img.height = conv->h;
     SDL_LockSurface(conv);
-    const auto* pixels = static_cast<const std::uint8_t*>(conv->pixels);
-    for (int y = 0; y < conv->h; ++y) {
-        std::copy(pixels + std::size_t(y) * std::size_t(conv->pitch),
-                  pixels + std::size_t(y) * std::size_t(conv->pitch) + std::size_t(conv->w) * 4,
-                  img.rgba.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(conv->w) * 4));
-    }
+    const int rc = SDL_ConvertPixels(conv->w, conv->h, conv->format->format, conv->pixels, conv->pitch,
+                                     SDL_PIXELFORMAT_RGBA32, img.rgba.data(), conv->w * 4);
     SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
+    if (rc != 0) {
+        log::warn("cannot decode image " + what + ": " + SDL_GetError());
+        done();
+        return {};
+    }
+    done();
     return img;
 }
 
