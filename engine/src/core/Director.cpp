@@ -35,14 +35,6 @@ Director::Director()
       scheduler_(std::make_unique<Scheduler>()),
       renderer_(std::make_unique<NullRenderer>()) {
     g_director = this;
-#if defined(__GLIBC__)
-    // pictures, their driver copies and decoded sounds come and go with the scenes in blocks of
-    // hundreds of kilobytes to megabytes. glibc would raise its mapping threshold after the
-    // first such block is freed and carve the next ones out of the heap, where freed space
-    // stays with the process; a fixed threshold maps each on its own, and freeing it gives
-    // it back to the system at once
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
 }
 
 Director::~Director() {
@@ -209,6 +201,13 @@ void Director::releaseWhatScenesLeft() {
     TextureCache::instance().removeUnusedTextures();
 #if defined(__GLIBC__)
     malloc_trim(0);
+    // pictures, their driver copies and decoded sounds come and go with the scenes in blocks of
+    // hundreds of kilobytes to megabytes. glibc would raise its mapping threshold after the
+    // first such block is freed and carve the next ones out of the heap, where freed space
+    // stays with the process; a fixed threshold maps each on its own, and freeing it gives it
+    // back to the system at once. Set once the first scene is up, so start-up is as it was.
+    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)fixedThreshold;
 #endif
 }
 
