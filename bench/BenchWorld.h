@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/SdlRenderer.h"
 
 namespace tiara {
 
@@ -34,6 +38,14 @@ struct BenchWorld {
 inline BenchWorld& world() {
     static BenchWorld w;
     return w;
+}
+
+/// A headless renderer with a frame of the design size; null, and the figure skipped saying why,
+/// where no offscreen OpenGL context can be made.
+inline std::unique_ptr<engine::SdlRenderer> offscreenRenderer(benchmark::State& state) {
+    auto renderer = engine::SdlRenderer::createOffscreen(768, 1024);
+    if (!renderer) state.SkipWithError("no offscreen renderer");
+    return renderer;
 }
 
 }  // namespace tiara

@@ -81,11 +81,8 @@ BENCHMARK(BM_PrincessRunStepAfterTwoHours)->Unit(benchmark::kMicrosecond);
 
 void BM_PrincessRunFrame(benchmark::State& state) {
     tiara::world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    auto renderer = tiara::offscreenRenderer(state);
+    if (!renderer) return;
     auto* sdl = renderer.get();
     startScene(std::move(renderer), &PrincessRun::createScene);
     for (int f = 0; f < 120; ++f) Director::instance().step();
@@ -98,11 +95,8 @@ BENCHMARK(BM_PrincessRunFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ConnectDotsLayout(benchmark::State& state) {
     tiara::world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    auto renderer = tiara::offscreenRenderer(state);
+    if (!renderer) return;
     auto* sdl = renderer.get();
     startScene(std::move(renderer), &ConnectDots::createScene);
     auto* dots = runningScreen<ConnectDots>();

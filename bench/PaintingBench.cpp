@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchWorld.h"
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
 #include "frame/ActivityTable.h"
@@ -38,11 +39,8 @@ public:
         FileUtils::instance().setWritablePath(dir_.string());
         KeyValueStore::resetInstance((dir_ / "settings.json").string());
         log::setEchoToStderr(false);
-        auto r = SdlRenderer::createOffscreen(768, 1024);
-        if (!r) {
-            state.SkipWithError("no offscreen renderer");
-            return;
-        }
+        auto r = tiara::offscreenRenderer(state);
+        if (!r) return;
         sdl_ = r.get();
         auto& d = Director::instance();
         d.reset();

@@ -35,11 +35,8 @@ void stopDirector() {
 
 void BM_BoxPuzzleSceneBuild(benchmark::State& state) {
     tiara::world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    auto renderer = tiara::offscreenRenderer(state);
+    if (!renderer) return;
     auto* sdl = renderer.get();
     startDirector(std::move(renderer));
     BoxPuzzleNo = 1;

@@ -55,11 +55,8 @@ BENCHMARK(BM_BusySceneStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BusySceneFrame(benchmark::State& state) {
     world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    auto renderer = tiara::offscreenRenderer(state);
+    if (!renderer) return;
     auto* sdl = renderer.get();
     startBusyScene(std::move(renderer));
     auto& d = Director::instance();
@@ -80,11 +77,8 @@ BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BusySceneFrameAndReadBack(benchmark::State& state) {
     world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    auto renderer = tiara::offscreenRenderer(state);
+    if (!renderer) return;
     auto* sdl = renderer.get();
     startBusyScene(std::move(renderer));
     auto& d = Director::instance();
@@ -101,11 +95,8 @@ BENCHMARK(BM_BusySceneFrameAndReadBack)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_BrushStroke200(benchmark::State& state) {
     world();
-    auto renderer = SdlRenderer::createOffscreen(768, 1024);
-    if (!renderer) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    auto renderer = tiara::offscreenRenderer(state);
+    if (!renderer) return;
     auto* sdl = renderer.get();
     Director::instance().reset();
     Director::instance().setRenderer(std::move(renderer));
