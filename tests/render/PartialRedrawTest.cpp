@@ -164,6 +164,7 @@ protected:
             EXPECT_TRUE(partial && whole) << t.name;
             if (!partial || !whole) return 0;
             EXPECT_TRUE(partial->partialRedraw());
+            partial->setSubPixelTolerance(0);  // every change painted: the frames must be equal
             whole->setPartialRedraw(false);
             auto fwd = std::make_unique<Forwarder>();
             Forwarder* f = fwd.get();
@@ -263,6 +264,60 @@ TEST_F(PartialRedrawTest, AFrameDrawnOutsideBeginAndASizeChangeRepaintEverything
         EXPECT_EQ(r->repaintedPixels(), r->framePixels()) << "a new window size";
         const Image f = r->readFrame();
         EXPECT_EQ(f.width, 64);
+    }
+    SDL_DestroyWindow(w);
+}
+
+TEST_F(PartialRedrawTest, ASlowDriftIsPaintedOnceItAddsUpToAQuarterPixel) {
+    SDL_Window* w = SDL_CreateWindow("partial", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(w, nullptr);
+    {
+        auto r = SdlRenderer::create(w, 64, 64);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->subPixelTolerance(), SdlRenderer::kWindowSubPixelTolerance);
+        auto backdrop = sprite(64, 64, 1, true);
+        backdrop->setPosition(32, 32);
+        auto s = sprite(16, 16, 3);
+        auto frame = [&](float x, std::uint8_t opacity = 255) {
+            s->setPosition(x, 20);
+            s->setOpacity(opacity);
+            r->beginFrame();
+            backdrop->visit(*r, AffineTransform::identity(), 255);
+            s->visit(*r, AffineTransform::identity(), 255);
+            r->endFrame();
+            r->present();
+            return r->readFrame();
+        };
+        const Image start = frame(20);
+        struct Step {
+            float x;
+            std::uint8_t opacity;
+            bool painted;
+            const char* why;
+        };
+        const Step steps[] = {
+            {20.1f, 255, false, "a tenth of a pixel"},
+            {20.2f, 255, false, "a fifth of a pixel from where it was painted"},
+            {20.3f, 255, true, "the drift has added up past a quarter of a pixel"},
+            {20.4f, 255, false, "measured from where it was painted last"},
+            {20.45f, 200, true, "fading is painted at once, however small the move"},
+            {20.5f, 200, false, "still a small move"},
+            {23, 200, true, "a real move"},
+        };
+        for (const Step& st : steps) {
+            const Image got = frame(st.x, st.opacity);
+            EXPECT_EQ(r->repaintedPixels() > 0, st.painted) << st.why;
+            if (!st.painted) continue;
+            // what was painted is exactly the whole picture of the state asked for
+            r->forgetLastFrame();
+            const Image whole = frame(st.x, st.opacity);
+            EXPECT_TRUE(got.rgba == whole.rgba) << st.why;
+        }
+        EXPECT_TRUE(start.rgba != frame(23).rgba);
+        // with no tolerance every change is painted
+        r->setSubPixelTolerance(0);
+        frame(23.1f, 200);
+        EXPECT_GT(r->repaintedPixels(), 0);
     }
     SDL_DestroyWindow(w);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +65,15 @@ public:
     /// areas where they differ are painted again; the frame keeps its pixels in between.
     void setPartialRedraw(bool on);
     [[nodiscard]] bool partialRedraw() const { return partialOn_; }
+    /// With partial redraw, a draw that only moved, by no more than this many of the target's
+    /// pixels since it was last painted, is not painted again: the screen keeps showing it where it
+    /// was until its motion adds up. A slow drift or a gentle breathing then repaints a few times a
+    /// second instead of every frame, never further from the exact picture than this. Windows use
+    /// a quarter of a pixel, far below what an eye can see; 0 (the default elsewhere) paints every
+    /// change.
+    void setSubPixelTolerance(float pixels) { subPixelTolerance_ = std::max(0.f, pixels); }
+    [[nodiscard]] float subPixelTolerance() const { return subPixelTolerance_; }
+    static constexpr float kWindowSubPixelTolerance = 0.25f;
     /// Where the window's frame keeps its pixels between frames: the window's own back buffer
     /// (with Mesa's software rasteriser, which presents only the changed areas, or with the
     /// offscreen driver, which shows nothing), else a canvas copied to the window each present.
@@ -117,6 +127,8 @@ private:
     void bindFrameForPaint();
     void spill();
     void finishFrame();
+    // this frame's draws that moved less than the tolerance take back the vertices last painted
+    void keepSubPixelMoves();
     void beforeContentChange(Texture::GpuHandle* h);
     bool ensureCanvas();
     bool ensureWindowTarget();
@@ -176,6 +188,7 @@ private:
     int prefixStreak_ = 0;
     std::unique_ptr<DrawList> current_, shown_;
     bool partialOn_ = true;
+    float subPixelTolerance_ = 0;
     bool shownValid_ = false;
     bool recording_ = false;  // between beginFrame and the frame's end: main-frame draws are recorded
     bool spilled_ = false;    // this frame's draws go to the target at once (and are recorded)

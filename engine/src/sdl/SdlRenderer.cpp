@@ -233,6 +233,25 @@ struct SdlRenderer::DrawList {
         return std::memcmp(&vertices[a.v0], &o.vertices[b.v0], sizeof(SDL_Vertex) * a.nv) == 0 &&
                std::memcmp(&indices[a.i0], &o.indices[b.i0], sizeof(int) * a.ni) == 0;
     }
+    // whether draw i of this list differs from draw j of `o` only in where its corners lie, none
+    // of them by more than `tolerance` pixels either way
+    [[nodiscard]] bool movedWithin(std::size_t i, const DrawList& o, std::size_t j, float tolerance) const {
+        const RecordedDraw& a = draws[i];
+        const RecordedDraw& b = o.draws[j];
+        if (a.stamp != b.stamp || a.mode != b.mode || a.nearest != b.nearest || a.isClear || b.isClear ||
+            a.nv != b.nv || a.ni != b.ni || std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0 ||
+            std::memcmp(&indices[a.i0], &o.indices[b.i0], sizeof(int) * a.ni) != 0)
+            return false;
+        for (std::uint32_t k = 0; k < a.nv; ++k) {
+            const SDL_Vertex& u = vertices[a.v0 + k];
+            const SDL_Vertex& v = o.vertices[b.v0 + k];
+            if (std::memcmp(&u.color, &v.color, sizeof u.color) != 0 || u.tex_coord.x != v.tex_coord.x ||
+                u.tex_coord.y != v.tex_coord.y || !(std::fabs(u.position.x - v.position.x) <= tolerance) ||
+                !(std::fabs(u.position.y - v.position.y) <= tolerance))
+                return false;
+        }
+        return true;
+    }
 };
 
 SdlRenderer::SdlRenderer() : current_(std::make_unique<DrawList>()), shown_(std::make_unique<DrawList>()) {
@@ -251,6 +270,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designW
     // presents wait for the screen's refresh where the driver offers it; the app's own timer
     // paces the steps either way
     r->chooseFrameKeeping();
+    r->subPixelTolerance_ = kWindowSubPixelTolerance;
     if (r->copySubBuffer_) {
         // the changed areas go to the window as they are; the software rasteriser has no
         // refresh to wait for
@@ -685,6 +705,7 @@ void SdlRenderer::finishFrame() {
     const DrawList& was = *shown_;
     const DrawList& now = *current_;
     const std::size_t n = was.draws.size(), m = now.draws.size();
+    if (shownValid_ && partialOn_ && subPixelTolerance_ > 0 && n == m) keepSubPixelMoves();
     // the draws before the first difference are the same in both frames
     std::size_t p = 0;
     if (shownValid_)
@@ -726,6 +747,19 @@ void SdlRenderer::finishFrame() {
     for (RecordedDraw& d : shown_->draws) d.tex = nullptr, d.gpu = nullptr;
     shownValid_ = true;
     frameOpen_ = true;
+}
+
+void SdlRenderer::keepSubPixelMoves() {
+    const DrawList& was = *shown_;
+    DrawList& now = *current_;
+    for (std::size_t i = 0; i < now.draws.size(); ++i) {
+        if (was.same(i, now, i) || !now.movedWithin(i, was, i, subPixelTolerance_)) continue;
+        // drawn where the screen shows it: the next frame measures its motion from there
+        RecordedDraw& d = now.draws[i];
+        const RecordedDraw& w = was.draws[i];
+        std::copy_n(&was.vertices[w.v0], w.nv, &now.vertices[d.v0]);
+        d.bounds = w.bounds;
+    }
 }
 
 bool SdlRenderer::pixelClip(SDL_Rect& out) const {
