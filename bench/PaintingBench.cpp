@@ -112,9 +112,11 @@ BENCHMARK(BM_ColouringStrokeMove300)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // From the menu's dispatch to the first frame of the colouring book, as the game does it: the
 // menu runs (its art decoded and on the GPU, nothing of the book's); the press starts decoding
-// the book's first pictures in the background and squeezes the entry for 0.4 s (here a pause of
-// 0.1 s, untimed); then the book's scene is built, and the next step switches to it and draws
-// its first frame; a one-pixel read-back waits until that frame is rasterised.
+// the book's first pictures in the background and squeezes the entry for 0.4 s, the menu's steps
+// going on meanwhile (here 0.1 s of them at 60 Hz, untimed; the step after the decoding has
+// finished gives the pictures their GPU copies); then the book's scene is built, and the next
+// step switches to it and draws its first frame; a one-pixel read-back waits until that frame is
+// rasterised.
 void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
     PaintingWorld w(state);
     if (!w.renderer()) return;
@@ -129,7 +131,11 @@ void BM_ColouringSwitchToFirstFrame(benchmark::State& state) {
         d.step();
         benchmark::DoNotOptimize(fence->readPixels().rgba.data());
         prefetchActivityArt(4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int frame = 0; frame < 6; ++frame) {
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+            d.step();
+        }
+        benchmark::DoNotOptimize(fence->readPixels().rgba.data());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         auto scene = createActivityScene(4);

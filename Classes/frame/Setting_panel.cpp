@@ -53,6 +53,14 @@ MenuItemImage* Setting_panel::item(int tag) const {
     }
 }
 
+std::vector<std::string> Setting_panel::art() {
+    // the buttons are made with the "on" pictures and switched to the "off" ones when so set
+    std::vector<std::string> files{"setting.png", "level.png", "soundon.png", "share.png", "musicon.png"};
+    if (isSoundOnOff) files.emplace_back("soundoff.png");
+    if (isMusicOnOff) files.emplace_back("musicoff.png");
+    return files;
+}
+
 bool Setting_panel::init() {
     if (!Layer::init()) return false;
     const Size win = Director::instance().getWinSize();

@@ -8,6 +8,9 @@ class Setting_panel : public engine::Layer {
 public:
     static engine::RefPtr<Setting_panel> create();
     bool init() override;
+    /// The pictures a new panel loads (with the sound and music flags as they are now), for
+    /// screens that decode their art ahead.
+    static std::vector<std::string> art();
 
     /// The one callback of all five buttons.
     void menuItemFunction(engine::Node* sender);

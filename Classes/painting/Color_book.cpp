@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/CommonBackdrop.h"
+#include "frame/Setting_panel.h"
 #include "painting/BrushStamps.h"
 #include "painting/HoleClipNode.h"
 
@@ -59,13 +60,15 @@ const Rect Color_book::kSnapshotRegion{140, 240, 488, 610};
 
 RefPtr<Scene> Color_book::createScene() { return makeScreenScene<Color_book>(); }
 
-const std::vector<std::string>& Color_book::firstFrameArt() {
+std::vector<std::string> Color_book::firstFrameArt() {
     // the largest first, so that no core is left with a big one at the end
-    static const std::vector<std::string> files{
+    std::vector<std::string> files{
         "phone.png", "page1bg.png", "pinkscreen.png", "page1whitepart.png", "page1stroke.png",
         "colopanelpart1.png", "colopanelpart2.png", "playareabg.png", "deletebtn.png", "eraserbtn.png",
         "undobtn.png", "nextbtn.png", "prevbtn.png", "Color_tool_mark.png", "Color_pick_mark.png",
         "pencilpart2.png", "pencilpart1.png", "bgobject.png", "Color_Brush_Size_1.png"};
+    const std::vector<std::string> panel = Setting_panel::art();
+    files.insert(files.end(), panel.begin(), panel.end());
     return files;
 }
 

@@ -20,8 +20,8 @@ public:
     enum class Tool { Draw, Erase };
 
     static engine::RefPtr<engine::Scene> createScene();
-    /// The pictures the book's first frame shows, the largest first.
-    static const std::vector<std::string>& firstFrameArt();
+    /// The pictures the book's first frame shows (its settings panel's last), the largest first.
+    static std::vector<std::string> firstFrameArt();
     bool init() override;
 
     /// Shows the current page (its three pictures are loaded the first time it is shown).

@@ -215,6 +215,27 @@ TEST_F(RenderTest, APictureThatDroppedItsCpuCopyDrawsThroughANewRenderer) {
     EXPECT_TRUE(near(at(other->readFrame(), 32, 32), kRed));
 }
 
+TEST_F(RenderTest, PicturesDecodedAheadGetTheirGpuCopiesInTheStepsBeforeTheyAreShown) {
+    const std::string file = writeImage("ahead.png", halves(16, 16, kRed, kWhite));
+    auto& cache = TextureCache::instance();
+    cache.preloadInBackground({file});
+    // the game goes on stepping while the picture decodes; a step after it has finished uploads it
+    RefPtr<Texture> tex;
+    for (int i = 0; i < 400 && !tex; ++i) {
+        SDL_Delay(5);
+        Director::instance().step();
+        tex = cache.getTextureForKey(file);
+    }
+    ASSERT_NE(tex, nullptr) << "taken into the cache by a step, before anything asked for it";
+    EXPECT_TRUE(tex->hasDroppedPixels()) << "on the GPU already, its CPU copy given back";
+    auto s = Sprite::create(file);
+    ASSERT_EQ(s->getTexture(), tex.get());
+    s->setPosition(32, 32);
+    const Image f = drawFrame(s);
+    EXPECT_TRUE(near(at(f, 26, 32), kRed));
+    EXPECT_TRUE(near(at(f, 38, 32), kWhite));
+}
+
 TEST_F(RenderTest, InAWindowTheDesignAreaFillsItsCentredFrameAndNothingSpillsIntoTheBars) {
     // a landscape window of 128 x 64 pixels shows the 64 x 64 design area at x 32..96
     SDL_Window* win = SDL_CreateWindow("bars", 0, 0, 128, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Renderer;
+
 /// Pixels on the CPU: RGBA, 8 bits each, rows top-down, straight (not premultiplied) alpha
 /// unless `premultiplied` says otherwise.
 struct Image {
@@ -144,6 +146,11 @@ public:
     /// decoded waits for it; finished work is taken into the cache by the next addImage(),
     /// preload() or this call.
     void preloadInBackground(const std::vector<std::string>& fileNames);
+    /// Takes what background decoding has finished into the cache and gives each new picture
+    /// its GPU copy through `renderer` now (the director does this after a step's drawing, while
+    /// the game waits for the next frame), so the screen that asked for them draws its first
+    /// frame without uploading them. Nothing is waited for.
+    void uploadFinishedBackgroundWork(Renderer& renderer);
     /// Registers a made texture under a key (replacing any texture of that key).
     void addTexture(const std::string& key, Texture* texture);
     /// The texture of a key; a key without extension also finds "key.png" and the like.
@@ -181,8 +188,8 @@ private:
         Image image;
     };
     std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames) const;
-    void adopt(std::vector<Decoded>& done);
-    void adoptBackgroundWork(const std::string& waitingFor);
+    void adopt(std::vector<Decoded>& done, std::vector<RefPtr<Texture>>* adopted = nullptr);
+    void adoptBackgroundWork(const std::string& waitingFor, std::vector<RefPtr<Texture>>* adopted = nullptr);
     std::vector<std::pair<std::vector<std::string>, std::future<std::vector<Decoded>>>> background_;
 
     std::map<std::string, RefPtr<Texture>> textures_;

@@ -188,6 +188,9 @@ void Director::step() {
         // what the drawing itself marks (a picture painted while drawn) is part of this frame
         needsRedraw_ = false;
     }
+    // pictures decoded ahead for a screen about to open go to the GPU while the game waits for
+    // the next frame, not in that screen's first one
+    TextureCache::instance().uploadFinishedBackgroundWork(*renderer_);
     // after the drawing, which uploads the new scene's pictures and drops their CPU copies
     if (releaseDue_) releaseWhatScenesLeft();
     if (frameHook_) frameHook_();

@@ -13,6 +13,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -204,7 +205,7 @@ std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::
     return jobs;
 }
 
-void TextureCache::adopt(std::vector<Decoded>& done) {
+void TextureCache::adopt(std::vector<Decoded>& done, std::vector<RefPtr<Texture>>* adopted) {
     for (Decoded& j : done) {
         if (textures_.count(j.name)) continue;
         if (j.image.empty()) {
@@ -214,10 +215,11 @@ void TextureCache::adopt(std::vector<Decoded>& done) {
         RefPtr<Texture> tex = Texture::create(std::move(j.image), j.name);
         tex->setSourceFile(j.full);
         textures_[j.name] = tex;
+        if (adopted) adopted->push_back(tex);
     }
 }
 
-void TextureCache::adoptBackgroundWork(const std::string& waitingFor) {
+void TextureCache::adoptBackgroundWork(const std::string& waitingFor, std::vector<RefPtr<Texture>>* adopted) {
     for (auto it = background_.begin(); it != background_.end();) {
         const bool needed = !waitingFor.empty() &&
                             std::find(it->first.begin(), it->first.end(), waitingFor) != it->first.end();
@@ -227,8 +229,15 @@ void TextureCache::adoptBackgroundWork(const std::string& waitingFor) {
         }
         std::vector<Decoded> done = it->second.get();
         it = background_.erase(it);
-        adopt(done);
+        adopt(done, adopted);
     }
+}
+
+void TextureCache::uploadFinishedBackgroundWork(Renderer& renderer) {
+    if (background_.empty()) return;
+    std::vector<RefPtr<Texture>> adopted;
+    adoptBackgroundWork({}, &adopted);
+    for (const RefPtr<Texture>& t : adopted) renderer.upload(t.get());
 }
 
 void TextureCache::preload(const std::vector<std::string>& fileNames) {
