@@ -173,11 +173,12 @@ TEST_F(SpriteTest, AScenesPicturesGoWithItAndComeBackFromTheirFilesWhenAskedForA
     ASSERT_NE(again->getTexture(), nullptr);
     EXPECT_EQ(again->getContentSize(), Size(6, 6));
     EXPECT_EQ(again->getTexture()->image().pixel(2, 2), Color4B(255, 0, 0, 255));
-    // a plain replacement (no transition) lets the old scene's pictures go as well
+    // a plain replacement (no transition) lets the old scene's pictures go as well, in the step
+    // after the new scene's first frame
     Director::instance().replaceScene(Scene::create().get());
     next.reset();
     again.reset();
-    stepFrames(1);
+    stepFrames(2);
     EXPECT_EQ(TextureCache::instance().getTextureForKey("old.png"), nullptr);
     EXPECT_EQ(TextureCache::instance().size(), 1u) << "only the held picture is left";
 }

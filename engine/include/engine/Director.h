@@ -143,7 +143,9 @@ private:
     std::uint64_t frames_ = 0;
     bool stopped_ = false, ended_ = false;
     bool needsRedraw_ = true, drewLastStep_ = false, frameVisible_ = true, drawEveryStep_ = false;
-    bool releaseDue_ = false;  // a scene came or went in this step
+    // steps until what scenes left is freed (0: nothing due): a step after the new scene's
+    // first frame, so the frame the child waits for does not free the old scene's memory
+    int releaseInSteps_ = 0;
     Size viewSize_{768, 1024};
     Rect frame_{0, 0, 768, 1024};
     Size designSize_{768, 1024};

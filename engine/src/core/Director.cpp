@@ -43,7 +43,7 @@ Director::~Director() {
 }
 
 void Director::reset() {
-    releaseDue_ = false;
+    releaseInSteps_ = 0;
     RefPtr<Scene> old = std::move(running_);
     next_.reset();
     std::vector<RefPtr<Scene>> leaving;
@@ -133,9 +133,10 @@ void Director::setNextScene() {
     }
     running_ = incoming;
     running_->onEnter();
-    // `old` is released here, after the new scene has entered; what it alone held goes once this
-    // step has drawn the new one (the first scene's decoding leaves spare heap behind as well)
-    releaseDue_ = true;
+    // `old` is released here, after the new scene has entered; what it alone held goes at the end
+    // of the step after the one that draws the new scene's first frame (the first scene's
+    // decoding leaves spare heap behind as well)
+    releaseInSteps_ = 2;
 }
 
 void Director::finishTransition(Transition* t) {
@@ -153,7 +154,7 @@ void Director::finishTransition(Transition* t) {
     t->cleanup();
     if (in && !in->isRunning()) in->onEnter();
     dispatcher_->setEnabled(true);
-    releaseDue_ = true;
+    releaseInSteps_ = 2;
 }
 
 // ---- time --------------------------------------------------------------------------------
@@ -192,12 +193,11 @@ void Director::step() {
     // the next frame, not in that screen's first one
     TextureCache::instance().uploadFinishedBackgroundWork(*renderer_);
     // after the drawing, which uploads the new scene's pictures and drops their CPU copies
-    if (releaseDue_) releaseWhatScenesLeft();
+    if (releaseInSteps_ > 0 && --releaseInSteps_ == 0) releaseWhatScenesLeft();
     if (frameHook_) frameHook_();
 }
 
 void Director::releaseWhatScenesLeft() {
-    releaseDue_ = false;
     // the pictures only a scene that has gone used (and, with a software renderer, their GPU
     // copies, which live in this process) are freed now; a later scene that needs one reads
     // it again. What was freed goes back to the system rather than waiting in the heap.
