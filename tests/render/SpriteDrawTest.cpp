@@ -75,6 +75,24 @@ TEST_F(RenderTest, TintAndOpacityMultiplyTheImage) {
     }
 }
 
+TEST_F(RenderTest, APictureOfOneColourDrawsAsThatColourUntilItsPixelsChange) {
+    // a plain coloured sheet, as it is and faded (the fade is not white: the picture is sampled)
+    auto tex = Texture::create(Image::filled(16, 16, {0, 0, 255, 255}));
+    ASSERT_TRUE(tex->uniformColour().has_value());
+    auto s = Sprite::createWithTexture(tex.get());
+    s->setPosition(32, 32);
+    EXPECT_EQ(at(drawFrame(s, kWhite), 32, 32), kBlue);
+    s->setOpacity(128);
+    EXPECT_TRUE(near(at(drawFrame(s, kWhite), 32, 32), {127, 127, 255, 255}));
+    s->setOpacity(255);
+    // new pixels that differ from one another are sampled again
+    tex->setImage(halves(16, 16, kRed, kWhite));
+    EXPECT_FALSE(tex->uniformColour().has_value());
+    const Image f = drawFrame(s);
+    EXPECT_TRUE(near(at(f, 26, 32), kRed));
+    EXPECT_TRUE(near(at(f, 38, 32), kWhite));
+}
+
 TEST_F(RenderTest, HalfTransparentImageBlendsWithoutDarkFringe) {
     // straight alpha 50% red over white gives pink, not a darkened red
     auto s = Sprite::create(writeImage("halfred.png", Image::filled(16, 16, {255, 0, 0, 128})));

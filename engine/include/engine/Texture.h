@@ -75,6 +75,9 @@ public:
     [[nodiscard]] bool isPremultiplied() const { return premultiplied_ || renderTarget_; }
     /// Whether every pixel is fully opaque (the renderer then need not blend it).
     [[nodiscard]] bool isOpaque() const { return opaque_; }
+    /// The one colour (premultiplied) of a picture whose pixels are all alike, such as a plain
+    /// sheet of paper: the renderer may fill its shape with it instead of sampling it.
+    [[nodiscard]] const std::optional<Color4B>& uniformColour() const { return uniform_; }
 
     /// The renderer's handle for its GPU copy; opaque to everyone else.
     struct GpuHandle { virtual ~GpuHandle() = default; };
@@ -115,6 +118,7 @@ private:
     bool nearest_ = false;
     bool keepsPixels_ = false;
     bool opaque_ = false;
+    std::optional<Color4B> uniform_;
     bool dropped_ = false;
     std::string sourceFile_;
     std::unique_ptr<GpuHandle> gpu_;

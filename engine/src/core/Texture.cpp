@@ -117,7 +117,14 @@ void Texture::setImage(Image image) {
     sourceFile_.clear();
     dropped_ = false;
     opaque_ = !image_.empty();
-    for (std::size_t i = 3; opaque_ && i < image_.rgba.size(); i += 4) opaque_ = image_.rgba[i] == 255;
+    bool uniform = opaque_;
+    const std::uint8_t* px = image_.rgba.data();
+    for (std::size_t i = 0; (opaque_ || uniform) && i < image_.rgba.size(); i += 4) {
+        opaque_ = opaque_ && px[i + 3] == 255;
+        uniform = uniform && std::equal(px + i, px + i + 4, px);
+    }
+    uniform_.reset();
+    if (uniform) uniform_ = Color4B{px[0], px[1], px[2], px[3]};
 }
 
 void Texture::setKeepsPixels(bool on) {

@@ -1036,6 +1036,20 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         sv[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         sv[i].tex_coord = {v.uv.x, v.uv.y};
     }
+    if (tex && accelerated_ && texture->uniformColour()) {
+        // a picture of one colour throughout (a sheet of paper) shows just that colour: filled
+        // with it, the rasteriser samples nothing. Exact where the picture or the vertices are white.
+        const Color4B c = *texture->uniformColour();
+        const bool whitePicture = c == Color4B{255, 255, 255, 255};
+        const bool whiteVertices = std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) {
+            return v.color == Color4B{255, 255, 255, 255};
+        });
+        if (whitePicture || whiteVertices) {
+            if (!whitePicture)
+                for (SDL_Vertex& v : sv) v.color = {c.r, c.g, c.b, c.a};
+            tex = nullptr;
+        }
+    }
     static std::vector<int> split;
     const std::vector<int>* tris = &indices;
     if (!accelerated_) {
