@@ -78,10 +78,10 @@ long peakRssOf(pid_t pid) {
     return 0;
 }
 
-// Runs a program to its end with `extraEnv` added to ours, its stdout captured.
-RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-              double sampleRssAtSec = 0) {
-    RunResult r;
+// Our environment with `extraEnv` in place of what it names. Replaced, not appended: the bench's
+// own offscreen renderer sets SDL_VIDEODRIVER=offscreen here, and a child given both would find
+// that one first and open no window at all.
+std::vector<std::string> environWith(const std::vector<std::string>& extraEnv) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string kv = *e;
@@ -91,6 +91,14 @@ RunResult run(const std::vector<std::string>& args, const std::vector<std::strin
         if (!replaced) env.push_back(kv);
     }
     for (const auto& x : extraEnv) env.push_back(x);
+    return env;
+}
+
+// Runs a program to its end with `extraEnv` added to ours, its stdout captured.
+RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+              double sampleRssAtSec = 0) {
+    RunResult r;
+    std::vector<std::string> env = environWith(extraEnv);
     std::vector<char*> argv, envp;
     std::vector<std::string> a = args;
     for (auto& s : a) argv.push_back(s.data());
@@ -440,10 +448,8 @@ void BM_FirstWindow(benchmark::State& state) {
             return;
         }
         bestRun = std::min(bestRun, r.wallSec);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        for (const auto& v : windowEnv()) env.push_back(v);
-        tiara::bench::WindowAppearance seen = tiara::bench::watchFirstWindow(Xvfb::instance().display(), watched, env);
+        tiara::bench::WindowAppearance seen =
+            tiara::bench::watchFirstWindow(Xvfb::instance().display(), watched, environWith(windowEnv()));
         if (seen.mapped < 0) seen.mapped = r.wallSec;  // no way to watch the display: the whole run
         state.SetIterationTime(seen.mapped);
         mapped.push_back(seen.mapped);
