@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "MessageText.h"
 #include "Recorder.h"
@@ -142,9 +144,13 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     // a clean director: no scene, the clock at zero
     director().reset();
     if (options.headless) {
-        // a real OpenGL context without a display, and a mixer that plays into nothing
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // a real OpenGL context without a display, and a mixer that plays into nothing. Set only
+        // when not so already: threads SDL left running from an earlier session in this process
+        // read the environment, and changing it under them is a race
+        for (auto [name, value] : {std::pair{"SDL_VIDEODRIVER", "offscreen"}, std::pair{"SDL_AUDIODRIVER", "dummy"}}) {
+            const char* now = std::getenv(name);
+            if (!now || std::strcmp(now, value) != 0) ::setenv(name, value, 1);
+        }
     }
 
     std::uint32_t seed = 0;
