@@ -143,6 +143,9 @@ private:
         std::vector<Rect> clips;
         bool sink = false;  // a target that could not be had: draws go nowhere
     };
+    // what `level` draws into is about to change: a new content stamp (and the frame so far painted
+    // first if it showed the old content)
+    void targetContentChanges(const Level& level);
     // the frame level's vertex units -> the bound target's pixels (origin top left)
     struct Projection {
         float sx = 1, sy = 1, ox = 0, oy = 0;

@@ -70,6 +70,13 @@ struct GpuTexture final : Texture::GpuHandle {
     bool nearest = false;
     std::uint64_t stamp = nextContentStamp();
     std::uint64_t usedInFrame = 0;  // the serial of the last frame that recorded a draw of it
+    // the sampling the next draws of it use; the queued draws of it keep the one they were issued with
+    void useSampling(SDL_Renderer* renderer, bool wantNearest) {
+        if (nearest == wantNearest) return;
+        SDL_RenderFlush(renderer);
+        nearest = wantNearest;
+        SDL_SetTextureScaleMode(tex, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
     ~GpuTexture() override {
         // the renderer frees its textures itself when it goes first
         if (tex && !owner.expired()) SDL_DestroyTexture(tex);
@@ -222,26 +229,27 @@ struct SdlRenderer::DrawList {
         indices.clear();
         holds.clear();
     }
-    // whether draw i of this list paints the same pixels as draw j of `o`
-    [[nodiscard]] bool same(std::size_t i, const DrawList& o, std::size_t j) const {
+    // whether draw i of this list and draw j of `o` show the same content the same way over the
+    // same triangles (their vertices aside)
+    [[nodiscard]] bool sameSettings(std::size_t i, const DrawList& o, std::size_t j) const {
         const RecordedDraw& a = draws[i];
         const RecordedDraw& b = o.draws[j];
-        if (a.stamp != b.stamp || a.mode != b.mode || a.nearest != b.nearest || a.isClear != b.isClear ||
-            a.colour != b.colour || a.nv != b.nv || a.ni != b.ni || a.clip.x != b.clip.x || a.clip.y != b.clip.y ||
-            a.clip.w != b.clip.w || a.clip.h != b.clip.h)
-            return false;
-        return std::memcmp(&vertices[a.v0], &o.vertices[b.v0], sizeof(SDL_Vertex) * a.nv) == 0 &&
+        return a.stamp == b.stamp && a.mode == b.mode && a.nearest == b.nearest && a.isClear == b.isClear &&
+               a.colour == b.colour && a.nv == b.nv && a.ni == b.ni && a.clip.x == b.clip.x &&
+               a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h &&
                std::memcmp(&indices[a.i0], &o.indices[b.i0], sizeof(int) * a.ni) == 0;
+    }
+    // whether draw i of this list paints the same pixels as draw j of `o`
+    [[nodiscard]] bool same(std::size_t i, const DrawList& o, std::size_t j) const {
+        return sameSettings(i, o, j) &&
+               std::memcmp(&vertices[draws[i].v0], &o.vertices[o.draws[j].v0], sizeof(SDL_Vertex) * draws[i].nv) == 0;
     }
     // whether draw i of this list differs from draw j of `o` only in where its corners lie, none
     // of them by more than `tolerance` pixels either way
     [[nodiscard]] bool movedWithin(std::size_t i, const DrawList& o, std::size_t j, float tolerance) const {
         const RecordedDraw& a = draws[i];
         const RecordedDraw& b = o.draws[j];
-        if (a.stamp != b.stamp || a.mode != b.mode || a.nearest != b.nearest || a.isClear || b.isClear ||
-            a.nv != b.nv || a.ni != b.ni || std::memcmp(&a.clip, &b.clip, sizeof a.clip) != 0 ||
-            std::memcmp(&indices[a.i0], &o.indices[b.i0], sizeof(int) * a.ni) != 0)
-            return false;
+        if (a.isClear || !sameSettings(i, o, j)) return false;
         for (std::uint32_t k = 0; k < a.nv; ++k) {
             const SDL_Vertex& u = vertices[a.v0 + k];
             const SDL_Vertex& v = o.vertices[b.v0 + k];
@@ -598,12 +606,7 @@ void SdlRenderer::paintDraw(const RecordedDraw& d, const DrawList& list, const S
     const auto mode = SDL_BlendMode(d.mode);
     int rc = 0;
     if (d.tex) {
-        if (d.gpu->nearest != d.nearest) {
-            // the queued draws of this texture keep the sampling they were issued with
-            SDL_RenderFlush(renderer_);
-            d.gpu->nearest = d.nearest;
-            SDL_SetTextureScaleMode(d.tex, d.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        }
+        d.gpu->useSampling(renderer_, d.nearest);
         rc = SDL_SetTextureBlendMode(d.tex, mode);
     } else {
         rc = SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -692,6 +695,13 @@ void SdlRenderer::spill() {
     // the frame so far is painted with the content it saw; the rest of it is drawn as it comes
     spilled_ = true;
     paintFrame(nullptr, 0);
+}
+
+void SdlRenderer::targetContentChanges(const Level& level) {
+    auto* g = level.target ? dynamic_cast<GpuTexture*>(level.target->gpu()) : nullptr;
+    if (!g) return;
+    beforeContentChange(g);
+    g->stamp = nextContentStamp();
 }
 
 void SdlRenderer::beforeContentChange(Texture::GpuHandle* handle) {
@@ -1076,23 +1086,9 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         return;
     }
     if (mainFrame) shownValid_ = false, noteRepainted(nullptr);  // drawn outside a frame: unrecorded
-    if (level.target) {
-        auto* g = dynamic_cast<GpuTexture*>(level.target->gpu());
-        if (g) {
-            beforeContentChange(g);
-            g->stamp = nextContentStamp();
-        }
-    }
+    targetContentChanges(level);
     ensureBound();
-    if (tex) {
-        auto* h = static_cast<GpuTexture*>(texture->gpu());
-        if (h->nearest != nearest) {
-            // the queued draws of this texture keep the sampling they were issued with
-            SDL_RenderFlush(renderer_);
-            h->nearest = nearest;
-            SDL_SetTextureScaleMode(tex, h->nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        }
-    }
+    if (tex) static_cast<GpuTexture*>(texture->gpu())->useSampling(renderer_, nearest);
     int rc = 0;
     if (tex) {
         rc = SDL_SetTextureBlendMode(tex, mode);
@@ -1187,13 +1183,7 @@ void SdlRenderer::clearTarget(Color4F c) {
         return;
     }
     if (levels_.size() == 1) shownValid_ = false, noteRepainted(nullptr);
-    if (l.target) {
-        auto* g = dynamic_cast<GpuTexture*>(l.target->gpu());
-        if (g) {
-            beforeContentChange(g);
-            g->stamp = nextContentStamp();
-        }
-    }
+    targetContentChanges(l);
     ensureBound();
     // render targets hold premultiplied colour
     SDL_SetRenderDrawColor(renderer_, ch(c.r * a), ch(c.g * a), ch(c.b * a), ch(a));
