@@ -24,11 +24,9 @@ namespace {
 
 constexpr const char* kFont = "PaytoneOne-Regular.ttf";
 constexpr const char* kScreenshot = "Image_Save.png";
-constexpr float kHintSeconds = 2.5f;
 constexpr float kNoticeSize = 18;
-// the number buttons of the exit dialog name their numbers in words, which a small child who
-// knows her digits does not read yet
-constexpr const char* kNumberWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+// the exit dialog's panel reaches this far above and below the window's centre
+constexpr float kExitHalfHeight = 320;
 
 struct CopyResult {
     std::string path;
@@ -89,14 +87,9 @@ struct DesktopHost::Impl {
     bool copyInline = false;
     std::string picturesFolder;  // empty: the user's Pictures folder
 
-    // the exit dialog: three numbers in random places; the one the dialog names in words must be
-    // held while its ring fills
-    std::mt19937 gateRandom{std::random_device{}()};
-    std::array<GateButton, 3> gate{};
-    int gateNumber = 0;
-    bool holding = false;
-    float held = 0, hintLeft = 0;
-    // what a claimed touch began on: -1 nothing, 0..2 a number button, kYes, kNo
+    // the exit dialog: four numbers named in words, tapped in that order on the keypad
+    ParentGate gate;
+    // what a claimed touch began on: -1 nothing, 1..9 a key of the exit dialog, kYes, kNo
     static constexpr int kNothing = -1, kYes = 10, kNo = 11;
     int pressed = kNothing;
     std::set<int> claimedTouches;
@@ -113,34 +106,16 @@ struct DesktopHost::Impl {
     RefPtr<Node> root;
     RefPtr<LayerColor> dim, panel, noticeStrip;
     RefPtr<DrawNode> shapes;
-    RefPtr<Label> title, subtitle, yes, no, hint, noticeLabel;
-    std::array<RefPtr<Label>, 3> numberLabels;
-
-    void dealGate() {
-        std::vector<int> numbers = {2, 3, 4, 5, 6, 7, 8, 9};
-        std::shuffle(numbers.begin(), numbers.end(), gateRandom);
-        std::array<Vec2, 3> slots = {Vec2{-170, 10}, Vec2{0, 10}, Vec2{170, 10}};
-        std::shuffle(slots.begin(), slots.end(), gateRandom);
-        for (int i = 0; i < 3; ++i) gate[std::size_t(i)] = {numbers[std::size_t(i)], slots[std::size_t(i)]};
-        gateNumber = gate[std::uniform_int_distribution<std::size_t>(0, 2)(gateRandom)].number;
-    }
+    RefPtr<Label> title, subtitle, words, yes, no, noticeLabel;
+    std::array<RefPtr<Label>, ParentGate::kKeys> keyLabels;
 
     void open(Dialog d) {
         dialog = d;
-        holding = false;
-        held = 0;
-        hintLeft = 0;
         pressed = kNothing;
-        if (d == Dialog::Exit) dealGate();
+        if (d == Dialog::Exit) gate.deal();
     }
 
     void close() { open(Dialog::None); }
-
-    void stopHold() {
-        if (holding && held < kHoldSeconds) hintLeft = kHintSeconds;
-        holding = false;
-        held = 0;
-    }
 
     void confirmBack() {
         close();
@@ -157,17 +132,13 @@ struct DesktopHost::Impl {
     }
 
     // which exit-dialog button is under a point (design units)
-    int gateButtonAt(Vec2 p) const {
-        for (int i = 0; i < 3; ++i) {
-            if (inCircle(p, centre() + gate[std::size_t(i)].offset, kButtonRadius)) return i;
-        }
+    static int gateButtonAt(Vec2 p) {
+        if (const int key = ParentGate::keyAt(p - centre())) return key;
         if (inCircle(p, DesktopHost::stayButtonCentre(), kStayRadius)) return kNo;
         return kNothing;
     }
 
-    bool isGateNumber(int button) const {
-        return button >= 0 && button < 3 && gate[std::size_t(button)].number == gateNumber;
-    }
+    static bool isKey(int button) { return button >= 1 && button <= ParentGate::kKeys; }
 
     void showNotice(const std::string& text) {
         noticeText = text;
@@ -230,11 +201,11 @@ struct DesktopHost::Impl {
         subtitle = makeLabel("", 22, {120, 40, 110, 255});
         yes = makeLabel("Yes", 30, Color4B::WHITE);
         no = makeLabel("No", 30, Color4B::WHITE);
-        hint = makeLabel("Keep holding until the ring is full", 20, {200, 40, 100, 255});
-        for (auto* l : {title.get(), subtitle.get(), yes.get(), no.get(), hint.get()}) root->addChild(l, 3);
-        for (auto& l : numberLabels) {
-            l = makeLabel("", 48, Color4B::WHITE);
-            root->addChild(l.get(), 3);
+        words = makeLabel("", 30, {200, 40, 100, 255});
+        for (auto* l : {title.get(), subtitle.get(), words.get(), yes.get(), no.get()}) root->addChild(l, 3);
+        for (std::size_t i = 0; i < keyLabels.size(); ++i) {
+            keyLabels[i] = makeLabel(std::to_string(i + 1), 40, Color4B::WHITE);
+            root->addChild(keyLabels[i].get(), 3);
         }
         noticeStrip = LayerColor::create({60, 20, 70, 220}, win.width, 64);
         noticeStrip->setOpacity(220);
@@ -251,16 +222,15 @@ struct DesktopHost::Impl {
         shapes->drawSegment({bl.x, tr.y}, bl, 3, border);
     }
 
-    void drawRing(Vec2 at, float progress) {
-        const float ringR = kButtonRadius + 12;
-        const int kSegments = 64;
-        auto point = [&](int i) {
-            const float a = degToRad(90.0f - 360.0f * float(i) / kSegments);
-            return Vec2{at.x + ringR * std::cos(a), at.y + ringR * std::sin(a)};
-        };
-        for (int i = 0; i < kSegments; ++i) shapes->drawSegment(point(i), point(i + 1), 4, {0.9f, 0.85f, 0.9f, 1});
-        const int filled = int(std::floor(kSegments * std::min(1.0f, progress)));
-        for (int i = 0; i < filled; ++i) shapes->drawSegment(point(i), point(i + 1), 6, {0.75f, 0.15f, 0.5f, 1});
+    // one dot for each number the line names, filled once it has been tapped
+    void drawProgress(Vec2 c) {
+        constexpr float kGap = 36;
+        const float left = c.x - kGap * float(ParentGate::kLength - 1) / 2;
+        for (int i = 0; i < ParentGate::kLength; ++i) {
+            const Vec2 at{left + kGap * float(i), c.y + 150};
+            shapes->drawDot(at, 10, {0.75f, 0.15f, 0.5f, 1});
+            if (i >= gate.progress()) shapes->drawDot(at, 7, {1, 0.93f, 0.96f, 1});
+        }
     }
 
     void layout() {
@@ -273,30 +243,30 @@ struct DesktopHost::Impl {
             n->setVisible(open);
         }
         yes->setVisible(back);
-        for (auto& l : numberLabels) l->setVisible(exit);
-        hint->setVisible(exit && hintLeft > 0);
+        words->setVisible(exit);
+        for (auto& l : keyLabels) l->setVisible(exit);
         dim->setContentSize(win);
-        const float halfHeight = exit ? 222 : 165;
+        const float halfHeight = exit ? kExitHalfHeight : 165;
         panel->setContentSize({600, halfHeight * 2});
         panel->setPosition(c.x - 300, c.y - halfHeight);
-        title->setPosition(c.x, c.y + (exit ? 166 : 105));
-        subtitle->setPosition(c.x, c.y + (exit ? 114 : 55));
-        hint->setPosition(c.x, c.y - 186);
+        title->setPosition(c.x, c.y + (exit ? 275 : 105));
+        subtitle->setPosition(c.x, c.y + (exit ? 230 : 55));
+        words->setPosition(c.x, c.y + 192);
         shapes->clear();
         if (exit) {
             title->setString("Leave the game?");
-            subtitle->setString(std::string("A grown-up holds the ") + kNumberWords[gateNumber] + " to leave");
+            subtitle->setString("A grown-up taps these numbers in order:");
+            words->setString(gate.inWords());
             no->setString("No");
             no->setPosition(DesktopHost::stayButtonCentre());
             drawFrame({c.x - 300, c.y - halfHeight}, {c.x + 300, c.y + halfHeight});
-            for (int i = 0; i < 3; ++i) {
-                const Vec2 at = c + gate[std::size_t(i)].offset;
-                numberLabels[std::size_t(i)]->setString(std::to_string(gate[std::size_t(i)].number));
-                numberLabels[std::size_t(i)]->setPosition(at);
-                const bool down = pressed == i;
-                // every number looks the same: nothing but the words says which one leaves
-                shapes->drawDot(at, kButtonRadius, down ? Color4F(0.85f, 0.3f, 0.55f, 1) : Color4F(0.94f, 0.43f, 0.67f, 1));
-                if (down && holding) drawRing(at, held / kHoldSeconds);
+            drawProgress(c);
+            for (int n = 1; n <= ParentGate::kKeys; ++n) {
+                const Vec2 at = DesktopHost::gateKeyCentre(n);
+                keyLabels[std::size_t(n - 1)]->setPosition(at);
+                // every key looks the same: nothing but the words says which ones leave
+                shapes->drawDot(at, ParentGate::kKeyRadius,
+                                pressed == n ? Color4F(0.85f, 0.3f, 0.55f, 1) : Color4F(0.94f, 0.43f, 0.67f, 1));
             }
             shapes->drawDot(DesktopHost::stayButtonCentre(), kStayRadius,
                             pressed == kNo ? Color4F(0.5f, 0.5f, 0.68f, 1) : Color4F(0.63f, 0.63f, 0.78f, 1));
@@ -338,7 +308,7 @@ DesktopHost* DesktopHost::install() {
 
 void DesktopHost::setKiosk(bool on) { impl_->kiosk = on; }
 bool DesktopHost::isKiosk() const { return impl_->kiosk; }
-void DesktopHost::seedGate(std::uint32_t seed) { impl_->gateRandom.seed(seed); }
+void DesktopHost::seedGate(std::uint32_t seed) { impl_->gate.seed(seed); }
 void DesktopHost::setCopiesInline(bool on) { impl_->copyInline = on; }
 
 void DesktopHost::setPicturesFolder(std::string folder) { impl_->picturesFolder = std::move(folder); }
@@ -363,17 +333,10 @@ void DesktopHost::SaveImageToAlbum() { impl_->startCopy(); }
 
 bool DesktopHost::update(float dtSec) {
     auto& s = *impl_;
-    const auto shown = [&s] {
-        return std::tuple(s.dialog, s.noticeLeft > 0, s.hintLeft > 0, s.noticeText, s.holding ? s.held : -1.f);
-    };
+    const auto shown = [&s] { return std::tuple(s.dialog, s.noticeLeft > 0, s.noticeText); };
     const auto before = shown();
     s.collectCopies(false);
     if (s.noticeLeft > 0) s.noticeLeft -= dtSec;
-    if (s.hintLeft > 0) s.hintLeft -= dtSec;
-    if (s.dialog == Dialog::Exit && s.holding) {
-        s.held += dtSec;
-        if (s.held >= kHoldSeconds) s.leave("the named number held");
-    }
     if (s.chordDown) {
         s.chordHeld += dtSec;
         if (s.chordHeld >= kChordSeconds) {
@@ -399,16 +362,18 @@ bool DesktopHost::handleTouchBegan(int id, Vec2 viewPixels) {
     const Vec2 p = Director::instance().convertToGL(viewPixels);
     s.pressed = Impl::kNothing;
     if (s.dialog == Dialog::Exit) {
-        const int button = s.gateButtonAt(p);
-        if (s.isGateNumber(button)) {
-            s.pressed = button;
-            s.holding = true;
-        } else if (button >= 0 && button < 3) {
-            // another number: whoever pressed it did not read the dialog; back to the game
-            log::info("host: a number the exit dialog did not name; staying in the game");
-            s.close();
-        } else {
-            s.pressed = button;
+        const int button = Impl::gateButtonAt(p);
+        s.pressed = button;
+        if (Impl::isKey(button)) {
+            switch (s.gate.press(button)) {
+                case ParentGate::Press::Next: break;
+                case ParentGate::Press::Passed: s.leave("the named numbers tapped in order"); break;
+                case ParentGate::Press::Wrong:
+                    // whoever tapped it did not read the dialog: back to the game
+                    log::info("host: a number the exit dialog did not name next; staying in the game");
+                    s.close();
+                    break;
+            }
         }
     } else if (inCircle(p, yesButtonCentre(), kButtonRadius)) {
         s.pressed = Impl::kYes;
@@ -423,15 +388,12 @@ bool DesktopHost::handleTouchMoved(int id, Vec2 viewPixels) {
     if (!s.claimedTouches.count(id)) return false;
     if (s.dialog == Dialog::None || s.pressed == Impl::kNothing) return true;
     const Vec2 p = Director::instance().convertToGL(viewPixels);
-    const int under = s.dialog == Dialog::Exit ? s.gateButtonAt(p)
+    const int under = s.dialog == Dialog::Exit ? Impl::gateButtonAt(p)
                       : inCircle(p, yesButtonCentre(), kButtonRadius) ? Impl::kYes
                       : inCircle(p, noButtonCentre(), kButtonRadius) ? Impl::kNo
                                                                      : Impl::kNothing;
-    if (under != s.pressed) {
-        // sliding off a button lets go of it
-        s.pressed = Impl::kNothing;
-        if (s.holding) s.stopHold();
-    }
+    // sliding off a button lets go of it
+    if (under != s.pressed) s.pressed = Impl::kNothing;
     return true;
 }
 
@@ -443,8 +405,7 @@ bool DesktopHost::handleTouchEnded(int id, Vec2 viewPixels) {
     const int pressed = s.pressed;
     s.pressed = Impl::kNothing;
     if (s.dialog == Dialog::Exit) {
-        if (pressed == Impl::kNo && s.gateButtonAt(p) == Impl::kNo) s.close();
-        else if (s.holding) s.stopHold();  // let go too early: only a full ring leaves
+        if (pressed == Impl::kNo && Impl::gateButtonAt(p) == Impl::kNo) s.close();
     } else if (pressed == Impl::kYes && inCircle(p, yesButtonCentre(), kButtonRadius)) {
         s.confirmBack();
     } else if (pressed == Impl::kNo && inCircle(p, noButtonCentre(), kButtonRadius)) {
@@ -488,17 +449,15 @@ bool DesktopHost::handleKeyReleased(KeyCode key) {
 }
 
 DesktopHost::Dialog DesktopHost::dialog() const { return impl_->dialog; }
-float DesktopHost::holdProgress() const { return std::min(1.0f, impl_->held / kHoldSeconds); }
-bool DesktopHost::holdHintShown() const { return impl_->hintLeft > 0; }
 std::string DesktopHost::notice() const { return impl_->noticeLeft > 0 ? impl_->noticeText : std::string(); }
 void DesktopHost::finishPendingCopies() { impl_->collectCopies(true); }
-std::array<DesktopHost::GateButton, 3> DesktopHost::gateButtons() const { return impl_->gate; }
-int DesktopHost::gateNumber() const { return impl_->gateNumber; }
+const std::array<int, ParentGate::kLength>& DesktopHost::gateSequence() const { return impl_->gate.sequence(); }
+int DesktopHost::gateProgress() const { return impl_->gate.progress(); }
 
-Vec2 DesktopHost::gateButtonCentre(const GateButton& b) { return centre() + b.offset; }
+Vec2 DesktopHost::gateKeyCentre(int number) { return centre() + ParentGate::keyOffset(number); }
 Vec2 DesktopHost::yesButtonCentre() { return centre() + Vec2{-130, -50}; }
 Vec2 DesktopHost::noButtonCentre() { return centre() + Vec2{130, -50}; }
-Vec2 DesktopHost::stayButtonCentre() { return centre() + Vec2{0, -120}; }
+Vec2 DesktopHost::stayButtonCentre() { return centre() + Vec2{0, -255}; }
 
 std::string DesktopHost::picturesFolder() {
     // the XDG folder counts only when absolute, as the XDG rules say

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Host.h"
+#include "ParentGate.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 
@@ -19,12 +20,11 @@ namespace host {
 /// window above the game (they belong to no scene) and take the input first while open; the
 /// picture copies run on a worker thread (or at once, see setCopiesInline).
 ///
-/// - showExitDialog: "Leave the game?", the parent gate. Three round buttons show three numbers
-///   in random places; the dialog names one of them in words ("A grown-up holds the seven to
-///   leave"). Holding that one for kHoldSeconds while a ring fills ends the program
-///   (Director::end()); a short hold shows a hint to keep holding; pressing another number closes
-///   the dialog, as do No and the back key. Enter does nothing here. In kiosk mode the dialog
-///   never opens (one log line).
+/// - showExitDialog: "Leave the game?", the parent gate (ParentGate): a keypad of 1 to 9 and a
+///   line naming four of them in words, in order ("seven, two, five, nine"). Tapping those four
+///   in that order ends the program (Director::end()); any other number closes the dialog, as do
+///   No and the back key. Enter does nothing here. In kiosk mode the dialog never opens (one log
+///   line).
 /// - OpenKeyBackDialog: "Back to the menu?"; Yes (or Enter) sends the game one back key, No (or
 ///   the back key) closes it.
 /// - ShowShareDailog / SaveImageToAlbum: copy "Image_Save.png" from the writable folder into
@@ -81,19 +81,12 @@ public:
     enum class Dialog { None, Exit, Back };
     [[nodiscard]] Dialog dialog() const;
     [[nodiscard]] bool isDialogOpen() const { return dialog() != Dialog::None; }
-    /// One number button of the exit dialog: its number and where it sits from the window's centre.
-    struct GateButton {
-        int number = 0;
-        engine::Vec2 offset;
-    };
-    /// The exit dialog's three buttons as dealt when it last opened, and the number it names.
-    [[nodiscard]] std::array<GateButton, 3> gateButtons() const;
-    [[nodiscard]] int gateNumber() const;
-    [[nodiscard]] static engine::Vec2 gateButtonCentre(const GateButton& button);
-    /// How far the exit dialog's ring has filled, 0 to 1.
-    [[nodiscard]] float holdProgress() const;
-    /// Whether the "hold to leave" hint is showing.
-    [[nodiscard]] bool holdHintShown() const;
+    /// The numbers the exit dialog named when it last opened, in the order to tap them, and how
+    /// many have been tapped.
+    [[nodiscard]] const std::array<int, ParentGate::kLength>& gateSequence() const;
+    [[nodiscard]] int gateProgress() const;
+    /// Centre of the exit dialog's key for `number` (1 to 9), in design units.
+    [[nodiscard]] static engine::Vec2 gateKeyCentre(int number);
     /// The notice text showing now ("" when none).
     [[nodiscard]] std::string notice() const;
     /// Waits until every picture copy has finished and its notice is up (tests).
@@ -106,8 +99,6 @@ public:
     /// "-2", "-3", … when that name is taken. Returns the new file's path, or "" and sets `error`.
     static std::string copyPicture(const std::string& source, const std::string& folder, std::string& error);
 
-    /// How long the named number must be held in the exit dialog.
-    static constexpr float kHoldSeconds = 2.0f;
     /// How long a kiosk's quit chord must be held.
     static constexpr float kChordSeconds = 2.0f;
     /// How long a notice stays up.

@@ -55,101 +55,147 @@ protected:
     bool down(Vec2 design) { return host_->handleTouchBegan(1, Director::instance().convertToUI(design)); }
     bool up(Vec2 design) { return host_->handleTouchEnded(1, Director::instance().convertToUI(design)); }
 
-    Vec2 namedButton() const {
-        for (const auto& b : host_->gateButtons()) {
-            if (b.number == host_->gateNumber()) return DesktopHost::gateButtonCentre(b);
-        }
-        ADD_FAILURE() << "no button shows the named number";
-        return {};
+    void tapAt(Vec2 design) {
+        down(design);
+        frames(0.1);
+        up(design);
     }
-    Vec2 otherButton() const {
-        for (const auto& b : host_->gateButtons()) {
-            if (b.number != host_->gateNumber()) return DesktopHost::gateButtonCentre(b);
+    // a number the open exit dialog does not want next
+    int wrongNumber() const {
+        const int due = host_->gateSequence()[std::size_t(host_->gateProgress())];
+        return due % host::ParentGate::kKeys + 1;
+    }
+
+    // A child at the exit dialog, who cannot read: taps and holds, mostly on the big coloured
+    // buttons, sometimes slides off, and presses the back key, which closes the dialog (or, once
+    // it is closed, opens it again from the main screen; a touch then goes to the game).
+    // Returns how many of `trials` runs of `actions` actions left the game.
+    int childRunsThatLeave(int trials, int actions, std::uint32_t seed) {
+        std::mt19937 child(seed);
+        auto chance = [&child](int percent) { return int(child() % 100) < percent; };
+        auto anywhere = [&child] { return Vec2{float(child() % 768), float(child() % 1024)}; };
+        auto nearAButton = [&] {
+            const int b = int(child() % (host::ParentGate::kKeys + 1));
+            const Vec2 c = b == 0 ? DesktopHost::stayButtonCentre() : DesktopHost::gateKeyCentre(b);
+            return c + Vec2{float(int(child() % 61) - 30), float(int(child() % 61) - 30)};
+        };
+        auto hold = [&](double seconds) {
+            for (; seconds > 0; seconds -= 0.25) host_->update(float(std::min(seconds, 0.25)));
+        };
+        int left = 0;
+        for (int t = 0; t < trials; ++t) {
+            host_->showExitDialog();
+            for (int a = 0; a < actions && !Director::instance().hasEnded(); ++a) {
+                if (!host_->isDialogOpen()) {
+                    if (chance(60)) host_->showExitDialog();
+                    continue;
+                }
+                if (chance(15)) {
+                    host_->handleKeyReleased(KeyCode::Back);
+                    continue;
+                }
+                const Vec2 at = chance(75) ? nearAButton() : anywhere();
+                host_->handleTouchBegan(1, Director::instance().convertToUI(at));
+                hold(double(child() % 120) / 60.0);
+                const Vec2 end = chance(20) ? anywhere() : at;
+                if (end != at) host_->handleTouchMoved(1, Director::instance().convertToUI(end));
+                host_->handleTouchEnded(1, Director::instance().convertToUI(end));
+            }
+            if (Director::instance().hasEnded()) {
+                ++left;
+                Director::instance().reset();
+            }
+            if (host_->isDialogOpen()) host_->handleKeyReleased(KeyCode::Back);
         }
-        return {};
+        return left;
     }
 
     DesktopHost* host_ = nullptr;
     std::string savedXdg_, pictures_;
 };
 
-TEST_F(DesktopHostTest, LeavingNeedsTheNamedNumberHeldWhileTheRingFills) {
+TEST_F(DesktopHostTest, LeavingNeedsTheNamedNumbersTappedInTheirOrder) {
     runScene(Mainscreen::createScene().get());
     pressBack();
     ASSERT_EQ(host_->dialog(), DesktopHost::Dialog::Exit);
-    const Vec2 named = namedButton();
+    const auto sequence = host_->gateSequence();
 
-    // a short hold only shows the hint
-    EXPECT_TRUE(down(named));
-    frames(0.5);
-    EXPECT_GT(host_->holdProgress(), 0.2f);
-    EXPECT_TRUE(up(named));
-    EXPECT_TRUE(host_->holdHintShown());
-    EXPECT_EQ(host_->holdProgress(), 0.0f);
+    // three of the four, with a held press, a slide and a tap beside the keys among them: not yet
+    down(DesktopHost::gateKeyCentre(sequence[0]));
     frames(3.0);
-    EXPECT_FALSE(Director::instance().hasEnded());
+    up(DesktopHost::gateKeyCentre(sequence[0]));
+    tapAt({30, 30});
+    down(DesktopHost::gateKeyCentre(sequence[1]));
+    host_->handleTouchMoved(1, Director::instance().convertToUI({30, 30}));
+    up({30, 30});
+    tapAt(DesktopHost::gateKeyCentre(sequence[2]));
+    EXPECT_EQ(host_->gateProgress(), 3);
     EXPECT_TRUE(host_->isDialogOpen());
-
-    // sliding off lets go too
-    down(named);
-    frames(1.0);
-    host_->handleTouchMoved(1, Director::instance().convertToUI({10, 10}));
-    frames(1.5);
-    up({10, 10});
     EXPECT_FALSE(Director::instance().hasEnded());
 
-    // another number closes the dialog, however long it is held
-    down(otherButton());
+    // a number out of turn closes the dialog, and the game goes on
+    tapAt(DesktopHost::gateKeyCentre(wrongNumber()));
     EXPECT_FALSE(host_->isDialogOpen());
-    frames(3.0);
-    up(otherButton());
+    frames(1.0);
     EXPECT_FALSE(Director::instance().hasEnded());
 
+    // a grown-up reading the line leaves in four taps, well inside a few seconds
     pressBack();
     ASSERT_EQ(host_->dialog(), DesktopHost::Dialog::Exit);
-    down(namedButton());
-    frames(1.9);
-    EXPECT_FALSE(Director::instance().hasEnded());
-    frames(0.2);
+    EXPECT_EQ(host_->gateProgress(), 0) << "a new deal starts from the first number";
+    for (int n : host_->gateSequence()) {
+        EXPECT_FALSE(Director::instance().hasEnded());
+        tapAt(DesktopHost::gateKeyCentre(n));
+        frames(0.4);
+    }
     EXPECT_TRUE(Director::instance().hasEnded());
     EXPECT_FALSE(host_->isDialogOpen());
 }
 
-TEST_F(DesktopHostTest, TheGateNamesItsNumberInWordsAndDealsAnewEachTime) {
-    std::set<std::pair<int, float>> namedPlaces;
+TEST_F(DesktopHostTest, TheGateNamesFourDifferentNumbersInWordsAndDealsAnewEachTime) {
+    std::set<std::array<int, host::ParentGate::kLength>> deals;
     for (int i = 0; i < 40; ++i) {
         host_->showExitDialog();
-        const auto buttons = host_->gateButtons();
-        std::set<int> numbers;
-        for (const auto& b : buttons) numbers.insert(b.number);
-        EXPECT_EQ(numbers.size(), 3u) << "three different numbers";
-        EXPECT_EQ(numbers.count(host_->gateNumber()), 1u);
-        for (const auto& b : buttons) {
-            if (b.number == host_->gateNumber()) namedPlaces.insert({b.number, b.offset.x});
+        const auto sequence = host_->gateSequence();
+        EXPECT_EQ(std::set<int>(sequence.begin(), sequence.end()).size(), sequence.size()) << "four different numbers";
+        for (int n : sequence) {
+            EXPECT_GE(n, 1);
+            EXPECT_LE(n, host::ParentGate::kKeys);
         }
+        deals.insert(sequence);
         host_->handleKeyReleased(KeyCode::Back);
     }
-    std::set<float> places;
-    for (const auto& p : namedPlaces) places.insert(p.second);
-    EXPECT_EQ(places.size(), 3u) << "the named number turns up in every place";
-    EXPECT_GT(namedPlaces.size(), 6u) << "and is a different number from time to time";
+    EXPECT_GT(deals.size(), 35u) << "each opening names other numbers";
 
-    // the same seed deals the same (a replayed recording), and the line names it in words
-    host_->seedGate(42);
-    host_->showExitDialog();
-    const auto first = host_->gateButtons();
-    const int firstNumber = host_->gateNumber();
-    host_->handleKeyReleased(KeyCode::Back);
-    host_->seedGate(42);
-    host_->showExitDialog();
-    EXPECT_EQ(host_->gateNumber(), firstNumber);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(host_->gateButtons()[i].number, first[i].number);
-        EXPECT_EQ(host_->gateButtons()[i].offset, first[i].offset);
+    // the same seed deals the same (a replayed recording), and the line says it in words
+    host::ParentGate gate;
+    gate.seed(42);
+    gate.deal();
+    const auto first = gate.sequence();
+    gate.seed(42);
+    gate.deal();
+    EXPECT_EQ(gate.sequence(), first);
+    const std::string words = gate.inWords();
+    EXPECT_EQ(std::count(words.begin(), words.end(), ','), host::ParentGate::kLength - 1) << words;
+    const char* names[] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    EXPECT_EQ(words.rfind(names[first[0]], 0), 0u) << words;
+
+    // every key has its own place, clear of the others and of No
+    for (int a = 1; a <= host::ParentGate::kKeys; ++a) {
+        EXPECT_EQ(host::ParentGate::keyAt(host::ParentGate::keyOffset(a)), a);
+        EXPECT_GT(DesktopHost::gateKeyCentre(a).distance(DesktopHost::stayButtonCentre()),
+                  host::ParentGate::kKeyRadius + DesktopHost::kStayRadius);
     }
 }
 
-TEST_F(DesktopHostTest, EnterNeverLeavesAndRandomTappingNeverLeaves) {
+TEST_F(DesktopHostTest, AChildPlayingAtRandomAlmostNeverLeaves) {
+    // many children, each twenty presses, holds, slides and back keys long
+    constexpr int kTrials = 20000;
+    const int left = childRunsThatLeave(kTrials, 20, 7);
+    EXPECT_LT(left * 1000, kTrials) << left << " of " << kTrials << " runs left the game";
+}
+
+TEST_F(DesktopHostTest, EnterNeverLeaves) {
     runScene(Mainscreen::createScene().get());
     host_->showExitDialog();
     EXPECT_TRUE(host_->handleKeyPressed(KeyCode::Enter)) << "the dialog still keeps Enter from the game";
@@ -163,17 +209,6 @@ TEST_F(DesktopHostTest, EnterNeverLeavesAndRandomTappingNeverLeaves) {
     EXPECT_TRUE(host::callHistory().empty()) << "the game heard the cancelling key";
     EXPECT_FALSE(host_->handleKeyReleased(KeyCode::Back)) << "closed: keys go to the game";
     EXPECT_FALSE(host_->handleTouchBegan(2, {100, 100}));
-
-    // a child's taps: short, anywhere, the dialog reopened whenever it closes
-    std::mt19937 child(3);
-    for (int i = 0; i < 600 && !Director::instance().hasEnded(); ++i) {
-        if (!host_->isDialogOpen()) host_->showExitDialog();
-        const Vec2 at{float(child() % 768), float(child() % 1024)};
-        down(at);
-        frames(double(child() % 60) / 60.0);  // up to a second
-        up(at);
-    }
-    EXPECT_FALSE(Director::instance().hasEnded());
 }
 
 TEST_F(DesktopHostTest, AKioskIgnoresTheBackKeyAndQuitsOnTheHeldChord) {
