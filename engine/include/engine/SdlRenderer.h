@@ -11,10 +11,10 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
-struct SDL_FPoint;
-struct SDL_Vertex;
 
 namespace engine {
+
+class FrameRecorder;
 
 /// The renderer on SDL2's SDL_Renderer (OpenGL driver). The frame goes to one of two places:
 /// - the window (renderers made by create()): drawn straight into the window's pixels, the design
@@ -64,26 +64,40 @@ public:
     /// the frame's draws are recorded and compared with the last finished frame's, and only the
     /// areas where they differ are painted again; the frame keeps its pixels in between.
     void setPartialRedraw(bool on);
-    [[nodiscard]] bool partialRedraw() const { return partialOn_; }
+    [[nodiscard]] bool partialRedraw() const;
     /// With partial redraw, a draw that only moved, by no more than this many of the target's
     /// pixels since it was last painted, is not painted again: the screen keeps showing it where it
     /// was until its motion adds up. A slow drift or a gentle breathing then repaints a few times a
     /// second instead of every frame, never further from the exact picture than this. Windows use
     /// a quarter of a pixel, far below what an eye can see; 0 (the default elsewhere) paints every
     /// change.
-    void setSubPixelTolerance(float pixels) { subPixelTolerance_ = std::max(0.f, pixels); }
-    [[nodiscard]] float subPixelTolerance() const { return subPixelTolerance_; }
+    void setSubPixelTolerance(float pixels);
+    [[nodiscard]] float subPixelTolerance() const;
     static constexpr float kWindowSubPixelTolerance = 0.25f;
-    /// Where the window's frame keeps its pixels between frames: the window's own back buffer
-    /// (with Mesa's software rasteriser, which presents only the changed areas, or with the
-    /// offscreen driver, which shows nothing), else a canvas copied to the window each present.
-    /// Chosen on creation; tests may choose.
+    /// Where the window's frame keeps its pixels between frames, and how it reaches the screen.
+    enum class PresentPath {
+        /// In the window's back buffer, never swapped; each present copies only the areas painted
+        /// since the last one to the window (Mesa's software rasteriser on X, through
+        /// glXCopySubBufferMESA). A present after the window's size changed swaps instead, whole.
+        CopyChangedAreas,
+        /// In the window's back buffer, which is shown as it is (the offscreen driver shows nothing;
+        /// a browser canvas that keeps its drawing buffer shows it whole).
+        KeptBackBuffer,
+        /// In a canvas of the window's size, copied whole to the back buffer, then swapped.
+        CanvasSwap,
+    };
+    /// Chosen on creation (CopyChangedAreas where the driver offers it); tests may choose.
+    /// CopyChangedAreas without the driver's copy is KeptBackBuffer.
+    void setPresentPath(PresentPath path);
+    [[nodiscard]] PresentPath presentPath() const { return presentPath_; }
+    /// The frame kept in the window's back buffer (as chosen on creation, else KeptBackBuffer)
+    /// or in a canvas (CanvasSwap).
     void setKeepsFrameInBackBuffer(bool on);
-    [[nodiscard]] bool keepsFrameInBackBuffer() const { return backBuffer_; }
+    [[nodiscard]] bool keepsFrameInBackBuffer() const { return presentPath_ != PresentPath::CanvasSwap; }
     /// The next frame is painted whole, whatever it shares with the last one.
-    void forgetLastFrame() { shownValid_ = false; }
+    void forgetLastFrame();
     /// Pixels painted (cleared and drawn over) by the last finished frame, and that frame's area.
-    [[nodiscard]] long repaintedPixels() const { return repaintedPixels_; }
+    [[nodiscard]] long repaintedPixels() const;
     [[nodiscard]] long framePixels() const;
 
     void drawTriangles(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
@@ -101,8 +115,7 @@ public:
     [[nodiscard]] bool supportsCustomBlends() const override { return accelerated_; }
 
 private:
-    struct DrawList;
-    struct RecordedDraw;
+    class Painter;
     SdlRenderer();
     bool setUp(SDL_Window* window, bool ownsWindow, int w, int h);
     SDL_Texture* gpuTexture(Texture* t);
@@ -114,27 +127,15 @@ private:
     Image readSdlTarget(SDL_Texture* tex, const SDL_Rect& area);
     void updateProjection();
     [[nodiscard]] SDL_Texture* frameTexture() const;
-    [[nodiscard]] SDL_FPoint toTarget(Vec2 p) const;
+    [[nodiscard]] Vec2 toTarget(Vec2 p) const;
     bool pixelClip(SDL_Rect& out) const;
-    void record(Texture* texture, SDL_Texture* tex, int mode, bool nearest, const SDL_Vertex* sv, int nv,
-                const int* idx, int ni);
-    void recordClear(std::uint32_t colour);
-    void addDraw(RecordedDraw d, Texture* texture);
-    void paintDraw(const RecordedDraw& d, const DrawList& list, const SDL_Rect* within);
-    void paintFrame(const std::vector<SDL_Rect>* damage, std::size_t fromBase);
-    void buildBase(std::size_t draws);
-    [[nodiscard]] SDL_Rect wholeTarget() const;
-    void bindFrameForPaint();
-    void spill();
     void finishFrame();
-    // this frame's draws that moved less than the tolerance take back the vertices last painted
-    void keepSubPixelMoves();
     void beforeContentChange(Texture::GpuHandle* h);
     bool ensureCanvas();
     bool ensureWindowTarget();
     int windowPixels(int* w, int* h) const;
     void chooseFrameKeeping();
-    void noteRepainted(const SDL_Rect* r);
+    void presentChangedAreas();
 
     struct Level {
         Texture* target = nullptr;  // nullptr: the frame
@@ -170,35 +171,19 @@ private:
     bool frameStale_ = false;       // the frame was presented; clear it before drawing anew
     std::shared_ptr<int> alive_;
 
-    // partial redraw: `shown_` is what the frame target holds (painting it whole gives its
-    // pixels) while `shownValid_`; `current_` is the frame being recorded
-    SDL_Texture* canvas_ = nullptr;  // the window's pixels between frames
+    // partial redraw: the recording and comparing of frames, painted through `painter_`
+    std::unique_ptr<FrameRecorder> recorder_;
+    std::unique_ptr<Painter> painter_;
+    SDL_Texture* canvas_ = nullptr;  // the window's pixels between frames (CanvasSwap)
     int canvasW_ = 0, canvasH_ = 0;  // the window target's size (canvas or back buffer)
-    bool backBuffer_ = false;
-    // presenting only what changed: glXCopySubBufferMESA, and the areas painted since the last present
+    PresentPath presentPath_ = PresentPath::CanvasSwap;
+    // presenting only what changed: glXCopySubBufferMESA and the GLX calls that find its drawable
     void* copySubBuffer_ = nullptr;
     void* currentDisplay_ = nullptr;
     void* currentDrawable_ = nullptr;
-    std::vector<SDL_Rect> unpresented_;
-    bool unpresentedAll_ = true;
-    // the frame's first baseLen_ draws (unchanged for a while: the backdrop, still buttons)
-    // painted on their own: damaged areas start from a copy of it
+    // a copy of the frame's first draws (unchanged for a while: the backdrop, still buttons)
     SDL_Texture* base_ = nullptr;
     int baseW_ = 0, baseH_ = 0;
-    std::size_t baseLen_ = 0;
-    bool baseValid_ = false;
-    std::size_t prefixSeen_ = 0;
-    int prefixStreak_ = 0;
-    std::unique_ptr<DrawList> current_, shown_;
-    bool partialOn_ = true;
-    float subPixelTolerance_ = 0;
-    bool shownValid_ = false;
-    bool recording_ = false;  // between beginFrame and the frame's end: main-frame draws are recorded
-    bool spilled_ = false;    // this frame's draws go to the target at once (and are recorded)
-    bool frameOpen_ = false;  // ended but not presented: late draws go on top of it
-    std::uint64_t frameSerial_ = 0;
-    long repaintedPixels_ = 0;
-    Projection shownProjection_;
 };
 
 }  // namespace engine

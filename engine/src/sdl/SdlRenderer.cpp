@@ -1,14 +1,12 @@
-// Drawing through SDL_Renderer: every node's triangles go through SDL_RenderGeometry with the
+// Drawing through SDL_Renderer: every node's triangles go through SDL_RenderGeometryRaw with the
 // node's world transform and its own blend function.
 //
-// Partial redraw: the main frame's draws are recorded (texture content, vertices, colours, blend,
-// sampling, clip) and painted when the frame ends. The frame's target keeps its pixels between
-// frames (a window-size canvas copied 1:1 to the window, or the design image), so only the areas
-// where this frame's list differs from the last one's are cleared and painted again, each draw
-// that touches them clipped to them: the pixels come out as a whole repaint would give them.
-// Whatever cannot be compared (the first frame, a new size or destination, a draw outside a
-// frame) paints everything. Draws into render textures happen at once, as before; a picture
-// whose content changes after this frame already used it paints the frame so far at once.
+// Partial redraw: the main frame's draws (texture content, vertices, colours, blend, sampling,
+// clip) go to the frame recorder, which compares them with the last frame's and has the areas
+// that differ painted again through this file's painter. The frame's target keeps its pixels
+// between frames (the window's back buffer, a window-size canvas copied 1:1 to the window, or the
+// design image). Draws into render textures happen at once; a picture whose content changes after
+// this frame already used it paints the frame so far at once.
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>
@@ -22,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/FrameRecorder.h"
 #include "engine/Log.h"
 #include "engine/SdlWindow.h"
 
@@ -58,10 +57,7 @@ void keepGraphicsDriverLoaded() {
 // Our own textures are RGBA bytes in memory order on every platform.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 
-// Every change of a picture's GPU content gets a new stamp, unique over the whole run, so a
-// recorded draw names the content it showed even after the picture is gone.
-std::uint64_t g_contentStamp = 0;
-std::uint64_t nextContentStamp() { return ++g_contentStamp; }
+std::uint64_t nextContentStamp() { return FrameRecorder::nextContentStamp(); }
 
 struct GpuTexture final : Texture::GpuHandle {
     SDL_Texture* tex = nullptr;
@@ -110,17 +106,17 @@ SDL_BlendMode toSdl(BlendFunc b) {
 // longer than this.
 constexpr float kSoftwareMaxEdge = 256;
 
-SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+Vertex midpoint(const Vertex& a, const Vertex& b) {
     auto mid8 = [](Uint8 x, Uint8 y) { return Uint8((unsigned(x) + unsigned(y) + 1) / 2); };
-    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+    return {{(a.pos.x + b.pos.x) / 2, (a.pos.y + b.pos.y) / 2},
+            {(a.uv.x + b.uv.x) / 2, (a.uv.y + b.uv.y) / 2},
             {mid8(a.color.r, b.color.r), mid8(a.color.g, b.color.g), mid8(a.color.b, b.color.b),
-             mid8(a.color.a, b.color.a)},
-            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+             mid8(a.color.a, b.color.a)}};
 }
 
-void splitTriangle(std::vector<SDL_Vertex>& v, std::vector<int>& out, int i0, int i1, int i2, int depth) {
+void splitTriangle(std::vector<Vertex>& v, std::vector<int>& out, int i0, int i1, int i2, int depth) {
     auto len2 = [&](int a, int b) {
-        const float dx = v[a].position.x - v[b].position.x, dy = v[a].position.y - v[b].position.y;
+        const float dx = v[a].pos.x - v[b].pos.x, dy = v[a].pos.y - v[b].pos.y;
         return dx * dx + dy * dy;
     };
     const float e01 = len2(i0, i1), e12 = len2(i1, i2), e20 = len2(i2, i0);
@@ -138,61 +134,20 @@ void splitTriangle(std::vector<SDL_Vertex>& v, std::vector<int>& out, int i0, in
     splitTriangle(v, out, m, i1, i2, depth + 1);
 }
 
-void splitLargeTriangles(std::vector<SDL_Vertex>& v, const std::vector<int>& indices, std::vector<int>& out) {
+void splitLargeTriangles(std::vector<Vertex>& v, const std::vector<int>& indices, std::vector<int>& out) {
     out.clear();
     for (std::size_t k = 0; k + 2 < indices.size(); k += 3) splitTriangle(v, out, indices[k], indices[k + 1], indices[k + 2], 0);
 }
 
-long pixelCount(const SDL_Rect& r) { return r.w > 0 && r.h > 0 ? long(r.w) * long(r.h) : 0; }
+SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
-SDL_Rect common(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool overlaps(const SDL_Rect& a, const SDL_Rect& b) { return pixelCount(common(a, b)) > 0; }
-
-SDL_Rect hull(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// Each damaged area costs a pass over the frame's draws: areas close together become one, and
-// there are never more than a few.
-constexpr long kMergeSlackPixels = 64 * 64;
-constexpr std::size_t kMaxDamageRects = 6;
-// past this share of the frame, one whole repaint is cheaper than the passes
-constexpr double kWholeRepaintShare = 0.6;
-
-void addDamage(std::vector<SDL_Rect>& rects, SDL_Rect r) {
-    if (pixelCount(r) == 0) return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t k = 0; k < rects.size(); ++k) {
-            const SDL_Rect u = hull(rects[k], r);
-            if (pixelCount(u) <= pixelCount(rects[k]) + pixelCount(r) + kMergeSlackPixels) {
-                r = u;
-                rects.erase(rects.begin() + long(k));
-                merged = true;
-                break;
-            }
-        }
-    }
-    rects.push_back(r);
-    while (rects.size() > kMaxDamageRects) {
-        std::size_t bi = 0, bj = 1;
-        long best = -1;
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                const long grow = pixelCount(hull(rects[i], rects[j])) - pixelCount(rects[i]) - pixelCount(rects[j]);
-                if (best < 0 || grow < best) best = grow, bi = i, bj = j;
-            }
-        }
-        rects[bi] = hull(rects[bi], rects[bj]);
-        rects.erase(rects.begin() + long(bj));
-    }
+// Draws triangles of our vertices (in the bound target's pixels): SDL_RenderGeometry's own path,
+// with our vertex layout.
+int renderGeometry(SDL_Renderer* renderer, SDL_Texture* tex, const Vertex* v, int nv, const int* idx, int ni) {
+    static_assert(sizeof(Color4B) == sizeof(SDL_Color));
+    return SDL_RenderGeometryRaw(renderer, tex, &v->pos.x, int(sizeof(Vertex)),
+                                 reinterpret_cast<const SDL_Color*>(&v->color), int(sizeof(Vertex)), &v->uv.x,
+                                 int(sizeof(Vertex)), nv, idx, ni, int(sizeof(int)));
 }
 
 bool intersect(const Rect& a, const Rect& b, Rect& out) {
@@ -204,67 +159,99 @@ bool intersect(const Rect& a, const Rect& b, Rect& out) {
 
 }  // namespace
 
-// One recorded main-frame draw (or clear of the whole frame).
-struct SdlRenderer::RecordedDraw {
-    SDL_Texture* tex = nullptr;  // these two only while the frame is being recorded
-    GpuTexture* gpu = nullptr;
-    std::uint64_t stamp = 0;  // the content drawn (0: plain colour)
-    int mode = 0;             // SDL_BlendMode
-    bool nearest = false;
-    bool isClear = false;
-    Uint32 colour = 0;  // of a clear, RGBA bytes
-    SDL_Rect clip{};    // in the target's pixels
-    SDL_Rect bounds{};  // the pixels it can touch: its vertices' box (one pixel more) in its clip
-    std::uint32_t v0 = 0, nv = 0, i0 = 0, ni = 0;
-};
-
-struct SdlRenderer::DrawList {
-    std::vector<RecordedDraw> draws;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    std::vector<RefPtr<Texture>> holds;  // what the frame's draws show lives until they are painted
-    void clear() {
-        draws.clear();
-        vertices.clear();
-        indices.clear();
-        holds.clear();
-    }
-    // whether draw i of this list and draw j of `o` show the same content the same way over the
-    // same triangles (their vertices aside)
-    [[nodiscard]] bool sameSettings(std::size_t i, const DrawList& o, std::size_t j) const {
-        const RecordedDraw& a = draws[i];
-        const RecordedDraw& b = o.draws[j];
-        return a.stamp == b.stamp && a.mode == b.mode && a.nearest == b.nearest && a.isClear == b.isClear &&
-               a.colour == b.colour && a.nv == b.nv && a.ni == b.ni && a.clip.x == b.clip.x &&
-               a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h &&
-               std::memcmp(&indices[a.i0], &o.indices[b.i0], sizeof(int) * a.ni) == 0;
-    }
-    // whether draw i of this list paints the same pixels as draw j of `o`
-    [[nodiscard]] bool same(std::size_t i, const DrawList& o, std::size_t j) const {
-        return sameSettings(i, o, j) &&
-               std::memcmp(&vertices[draws[i].v0], &o.vertices[o.draws[j].v0], sizeof(SDL_Vertex) * draws[i].nv) == 0;
-    }
-    // whether draw i of this list differs from draw j of `o` only in where its corners lie, none
-    // of them by more than `tolerance` pixels either way
-    [[nodiscard]] bool movedWithin(std::size_t i, const DrawList& o, std::size_t j, float tolerance) const {
-        const RecordedDraw& a = draws[i];
-        const RecordedDraw& b = o.draws[j];
-        if (a.isClear || !sameSettings(i, o, j)) return false;
-        for (std::uint32_t k = 0; k < a.nv; ++k) {
-            const SDL_Vertex& u = vertices[a.v0 + k];
-            const SDL_Vertex& v = o.vertices[b.v0 + k];
-            if (std::memcmp(&u.color, &v.color, sizeof u.color) != 0 || u.tex_coord.x != v.tex_coord.x ||
-                u.tex_coord.y != v.tex_coord.y || !(std::fabs(u.position.x - v.position.x) <= tolerance) ||
-                !(std::fabs(u.position.y - v.position.y) <= tolerance))
-                return false;
+// Paints the frame recorder's draws into the frame's target (and its base copy).
+class SdlRenderer::Painter final : public FramePainter {
+public:
+    explicit Painter(SdlRenderer& r) : r_(r) {}
+    void beginPainting() override { r_.setSdlTarget(r_.frameTexture()); }
+    void endPainting() override { r_.needBind_ = true; }
+    void paintUnder(const PixelRect* area, bool fromBase) override {
+        SDL_Renderer* sdl = r_.renderer_;
+        if (fromBase) {
+            const SDL_Rect a = toSdl(area ? *area : wholeTarget());
+            SDL_RenderSetClipRect(sdl, &a);
+            SDL_RenderCopy(sdl, r_.base_, &a, &a);
+        } else if (area) {
+            const SDL_Rect a = toSdl(*area);
+            SDL_RenderSetClipRect(sdl, &a);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderFillRect(sdl, &a);
+        } else {
+            SDL_RenderSetClipRect(sdl, nullptr);
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
         }
+    }
+    void paintDraw(const RecordedDraw& d, const DrawList& list, const PixelRect* area) override {
+        SDL_Renderer* sdl = r_.renderer_;
+        if (d.isClear) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, Uint8(d.colour >> 24), Uint8(d.colour >> 16), Uint8(d.colour >> 8),
+                                   Uint8(d.colour));
+            if (area) {
+                const SDL_Rect a = toSdl(*area);
+                SDL_RenderSetClipRect(sdl, &a);
+                SDL_RenderFillRect(sdl, &a);
+            } else {
+                SDL_RenderClear(sdl);
+            }
+            return;
+        }
+        PixelRect clip = d.clip;
+        if (area) clip = clip.common(*area);
+        if (clip.pixels() == 0) return;
+        const SDL_Rect c = toSdl(clip);
+        SDL_RenderSetClipRect(sdl, &c);
+        const auto mode = SDL_BlendMode(d.blendMode);
+        auto* gpu = static_cast<GpuTexture*>(d.gpu);
+        int rc = 0;
+        if (gpu) {
+            gpu->useSampling(sdl, d.nearest);
+            rc = SDL_SetTextureBlendMode(gpu->tex, mode);
+        } else {
+            rc = SDL_SetRenderDrawBlendMode(sdl, mode);
+        }
+        if (rc != 0 && !r_.warnedBlend_) {
+            r_.warnedBlend_ = true;
+            log::warn(std::string("SdlRenderer: blend function not supported: ") + SDL_GetError());
+        }
+        renderGeometry(sdl, gpu ? gpu->tex : nullptr, &list.vertices[d.v0], int(d.nv), &list.indices[d.i0],
+                       int(d.ni));
+    }
+    bool paintBase(const DrawList& list, std::size_t draws) override {
+        const PixelRect whole = wholeTarget();
+        SDL_Renderer* sdl = r_.renderer_;
+        if (!r_.base_ || r_.baseW_ != whole.w || r_.baseH_ != whole.h) {
+            if (r_.base_) {
+                if (r_.bound_ == r_.base_) r_.setSdlTarget(nullptr);
+                SDL_DestroyTexture(r_.base_);
+            }
+            r_.baseW_ = r_.baseH_ = 0;
+            r_.base_ = SDL_CreateTexture(sdl, kFormat, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+            if (!r_.base_) return false;
+            r_.baseW_ = whole.w;
+            r_.baseH_ = whole.h;
+            // copied one for one: nearest sampling gives back exactly its pixels
+            SDL_SetTextureBlendMode(r_.base_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(r_.base_, SDL_ScaleModeNearest);
+        }
+        r_.setSdlTarget(r_.base_);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (std::size_t i = 0; i < draws; ++i) paintDraw(list.draws[i], list, nullptr);
         return true;
     }
+
+private:
+    [[nodiscard]] PixelRect wholeTarget() const { return r_.recorder_->wholeTarget(); }
+    SdlRenderer& r_;
 };
 
-SdlRenderer::SdlRenderer() : current_(std::make_unique<DrawList>()), shown_(std::make_unique<DrawList>()) {
+SdlRenderer::SdlRenderer() : recorder_(std::make_unique<FrameRecorder>()), painter_(std::make_unique<Painter>(*this)) {
     const char* full = std::getenv("TIARA_FULL_REDRAW");
-    partialOn_ = !(full && *full && std::strcmp(full, "0") != 0);
+    recorder_->setPartialRedraw(!(full && *full && std::strcmp(full, "0") != 0));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designWidth, int designHeight) {
@@ -278,7 +265,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, int designW
     // presents wait for the screen's refresh where the driver offers it; the app's own timer
     // paces the steps either way
     r->chooseFrameKeeping();
-    r->subPixelTolerance_ = kWindowSubPixelTolerance;
+    r->recorder_->setSubPixelTolerance(kWindowSubPixelTolerance);
     if (r->copySubBuffer_) {
         // the changed areas go to the window as they are; the software rasteriser has no
         // refresh to wait for
@@ -350,8 +337,7 @@ bool SdlRenderer::setUp(SDL_Window* window, bool ownsWindow, int w, int h) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    current_->clear();
-    shown_->clear();
+    recorder_->dropAll();
     alive_.reset();  // textures still holding GPU copies must not free them now
     if (frame_) SDL_DestroyTexture(frame_);
     if (canvas_) SDL_DestroyTexture(canvas_);
@@ -366,8 +352,7 @@ void SdlRenderer::setDesignSize(int width, int height) {
     frameW_ = width;
     frameH_ = height;
     // what the target holds can no longer be compared with
-    recording_ = spilled_ = frameOpen_ = shownValid_ = false;
-    current_->clear();
+    recorder_->reset();
     levels_.clear();
     levels_.push_back(Level{nullptr, nullptr, width, height, {}});
     needBind_ = true;
@@ -447,12 +432,12 @@ int SdlRenderer::windowPixels(int* w, int* h) const {
 SDL_Rect SdlRenderer::areaOf(const Projection& p) { return {p.x, p.y, p.w, p.h}; }
 
 SDL_Texture* SdlRenderer::frameTexture() const {
-    if (destination_ == FrameDestination::Window) return backBuffer_ ? nullptr : canvas_;
+    if (destination_ == FrameDestination::Window) return keepsFrameInBackBuffer() ? nullptr : canvas_;
     return frame_;
 }
 
 void SdlRenderer::chooseFrameKeeping() {
-    backBuffer_ = false;
+    presentPath_ = PresentPath::CanvasSwap;
     copySubBuffer_ = currentDisplay_ = currentDrawable_ = nullptr;
     if (!accelerated_) return;
     // the back buffer keeps its pixels while it is never swapped: with the software rasteriser
@@ -465,7 +450,7 @@ void SdlRenderer::chooseFrameKeeping() {
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!software) return;
     if (driver == "offscreen") {
-        backBuffer_ = true;  // nothing is shown: presents have nothing to copy
+        presentPath_ = PresentPath::KeptBackBuffer;  // nothing is shown: presents have nothing to copy
         return;
     }
     if (driver != "x11") return;
@@ -481,39 +466,36 @@ void SdlRenderer::chooseFrameKeeping() {
     copySubBuffer_ = copy;
     currentDisplay_ = reinterpret_cast<void*>(display);
     currentDrawable_ = drawable;
-    backBuffer_ = true;
+    presentPath_ = PresentPath::CopyChangedAreas;
     log::info("SdlRenderer: the frame stays in the window's back buffer; presents copy what changed");
 }
 
-void SdlRenderer::setKeepsFrameInBackBuffer(bool on) {
-    if (on == backBuffer_) return;
-    if (on) {
-        backBuffer_ = true;
-    } else {
-        backBuffer_ = false;
-        copySubBuffer_ = currentDisplay_ = currentDrawable_ = nullptr;
-    }
-    shownValid_ = false;
-    unpresentedAll_ = true;
+void SdlRenderer::setPresentPath(PresentPath path) {
+    if (path == PresentPath::CopyChangedAreas && !copySubBuffer_) path = PresentPath::KeptBackBuffer;
+    if (path == presentPath_) return;
+    presentPath_ = path;
+    recorder_->forgetLastFrame();
+    recorder_->markAllUnpresented();
     canvasW_ = canvasH_ = 0;
 }
 
+void SdlRenderer::setKeepsFrameInBackBuffer(bool on) {
+    if (on == keepsFrameInBackBuffer()) return;
+    if (!on) copySubBuffer_ = currentDisplay_ = currentDrawable_ = nullptr;
+    setPresentPath(on ? PresentPath::KeptBackBuffer : PresentPath::CanvasSwap);
+}
+
 bool SdlRenderer::ensureWindowTarget() {
-    if (!backBuffer_) return ensureCanvas();
+    if (!keepsFrameInBackBuffer()) return ensureCanvas();
     int ow = 0, oh = 0;
     if (windowPixels(&ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
     if (ow != canvasW_ || oh != canvasH_) {
         // a new size: the back buffer's pixels are new too
-        shownValid_ = false;
+        recorder_->forgetLastFrame();
         canvasW_ = ow;
         canvasH_ = oh;
     }
     return true;
-}
-
-void SdlRenderer::noteRepainted(const SDL_Rect* r) {
-    if (!r) unpresentedAll_ = true;
-    else if (!unpresentedAll_) unpresented_.push_back(*r);
 }
 
 long SdlRenderer::framePixels() const {
@@ -529,7 +511,7 @@ bool SdlRenderer::ensureCanvas() {
         if (bound_ == canvas_) setSdlTarget(nullptr);
         SDL_DestroyTexture(canvas_);
     }
-    shownValid_ = false;
+    recorder_->forgetLastFrame();
     canvasW_ = canvasH_ = 0;
     canvas_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, ow, oh);
     if (!canvas_) {
@@ -542,10 +524,12 @@ bool SdlRenderer::ensureCanvas() {
     return true;
 }
 
-void SdlRenderer::setPartialRedraw(bool on) {
-    partialOn_ = on;
-    shownValid_ = false;
-}
+void SdlRenderer::setPartialRedraw(bool on) { recorder_->setPartialRedraw(on); }
+bool SdlRenderer::partialRedraw() const { return recorder_->partialRedraw(); }
+void SdlRenderer::setSubPixelTolerance(float pixels) { recorder_->setSubPixelTolerance(pixels); }
+float SdlRenderer::subPixelTolerance() const { return recorder_->subPixelTolerance(); }
+void SdlRenderer::forgetLastFrame() { recorder_->forgetLastFrame(); }
+long SdlRenderer::repaintedPixels() const { return recorder_->repaintedPixels(); }
 
 void SdlRenderer::beginFrame() {
     if (destination_ == FrameDestination::DesignImage && !frame_) return;
@@ -557,22 +541,18 @@ void SdlRenderer::beginFrame() {
     levels_[0].clips.clear();
     drawCalls_ = 0;
     frameStale_ = false;
-    frameOpen_ = false;
     const Projection before = projection_;
     updateProjection();
     if (before.x != projection_.x || before.y != projection_.y || before.w != projection_.w ||
         before.h != projection_.h)
-        shownValid_ = false;
+        recorder_->forgetLastFrame();
     bindCurrent();
-    // a frame begun and never ended is dropped: the target still holds the last one
-    current_->clear();
-    spilled_ = false;
-    recording_ = accelerated_ && (destination_ == FrameDestination::DesignImage || ensureWindowTarget());
-    if (recording_) {
-        ++frameSerial_;
+    if (accelerated_ && (destination_ == FrameDestination::DesignImage || ensureWindowTarget())) {
+        const bool window = destination_ == FrameDestination::Window;
+        recorder_->beginFrame(window ? canvasW_ : frameW_, window ? canvasH_ : frameH_);
         return;
     }
-    shownValid_ = false;
+    recorder_->beginUnrecordedFrame();
     ensureBound();
     // the whole target, bars included (a clear ignores the clip)
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -584,119 +564,6 @@ void SdlRenderer::endFrame() {
     flush();
 }
 
-void SdlRenderer::bindFrameForPaint() { setSdlTarget(frameTexture()); }
-
-void SdlRenderer::paintDraw(const RecordedDraw& d, const DrawList& list, const SDL_Rect* within) {
-    if (d.isClear) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Uint8(d.colour >> 24), Uint8(d.colour >> 16), Uint8(d.colour >> 8),
-                               Uint8(d.colour));
-        if (within) {
-            SDL_RenderSetClipRect(renderer_, within);
-            SDL_RenderFillRect(renderer_, within);
-        } else {
-            SDL_RenderClear(renderer_);
-        }
-        return;
-    }
-    SDL_Rect clip = d.clip;
-    if (within) clip = common(clip, *within);
-    if (pixelCount(clip) == 0) return;
-    SDL_RenderSetClipRect(renderer_, &clip);
-    const auto mode = SDL_BlendMode(d.mode);
-    int rc = 0;
-    if (d.tex) {
-        d.gpu->useSampling(renderer_, d.nearest);
-        rc = SDL_SetTextureBlendMode(d.tex, mode);
-    } else {
-        rc = SDL_SetRenderDrawBlendMode(renderer_, mode);
-    }
-    if (rc != 0 && !warnedBlend_) {
-        warnedBlend_ = true;
-        log::warn(std::string("SdlRenderer: blend function not supported: ") + SDL_GetError());
-    }
-    SDL_RenderGeometry(renderer_, d.tex, &list.vertices[d.v0], int(d.nv), &list.indices[d.i0], int(d.ni));
-}
-
-SDL_Rect SdlRenderer::wholeTarget() const {
-    if (destination_ == FrameDestination::Window) return {0, 0, canvasW_, canvasH_};
-    return {0, 0, frameW_, frameH_};
-}
-
-void SdlRenderer::paintFrame(const std::vector<SDL_Rect>* damage, std::size_t fromBase) {
-    bindFrameForPaint();
-    const DrawList& list = *current_;
-    // what lies under the draws painted anew: black, or the base's copy of the first draws
-    auto under = [&](const SDL_Rect& r) {
-        SDL_RenderSetClipRect(renderer_, &r);
-        if (fromBase > 0) {
-            SDL_RenderCopy(renderer_, base_, &r, &r);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &r);
-        }
-    };
-    if (!damage) {
-        if (fromBase > 0) {
-            under(wholeTarget());
-        } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        for (std::size_t i = fromBase; i < list.draws.size(); ++i) paintDraw(list.draws[i], list, nullptr);
-        repaintedPixels_ = framePixels();
-        noteRepainted(nullptr);
-    } else {
-        repaintedPixels_ = 0;
-        for (const SDL_Rect& r : *damage) {
-            under(r);
-            for (std::size_t i = fromBase; i < list.draws.size(); ++i)
-                if (overlaps(list.draws[i].bounds, r)) paintDraw(list.draws[i], list, &r);
-            repaintedPixels_ += pixelCount(r);
-            noteRepainted(&r);
-        }
-    }
-    needBind_ = true;
-}
-
-void SdlRenderer::buildBase(std::size_t draws) {
-    const SDL_Rect whole = wholeTarget();
-    if (!base_ || baseW_ != whole.w || baseH_ != whole.h) {
-        if (base_) {
-            if (bound_ == base_) setSdlTarget(nullptr);
-            SDL_DestroyTexture(base_);
-        }
-        baseW_ = baseH_ = 0;
-        base_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
-        if (!base_) {
-            baseValid_ = false;
-            return;
-        }
-        baseW_ = whole.w;
-        baseH_ = whole.h;
-        // copied one for one: nearest sampling gives back exactly its pixels
-        SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(base_, SDL_ScaleModeNearest);
-    }
-    setSdlTarget(base_);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (std::size_t i = 0; i < draws; ++i) paintDraw(current_->draws[i], *current_, nullptr);
-    baseLen_ = draws;
-    baseValid_ = true;
-    needBind_ = true;
-}
-
-void SdlRenderer::spill() {
-    if (!recording_ || spilled_) return;
-    // the frame so far is painted with the content it saw; the rest of it is drawn as it comes
-    spilled_ = true;
-    paintFrame(nullptr, 0);
-}
-
 void SdlRenderer::targetContentChanges(const Level& level) {
     auto* g = level.target ? dynamic_cast<GpuTexture*>(level.target->gpu()) : nullptr;
     if (!g) return;
@@ -706,71 +573,11 @@ void SdlRenderer::targetContentChanges(const Level& level) {
 
 void SdlRenderer::beforeContentChange(Texture::GpuHandle* handle) {
     auto* g = dynamic_cast<GpuTexture*>(handle);
-    if (g && recording_ && !spilled_ && g->usedInFrame == frameSerial_) spill();
+    if (g && recorder_->isRecording() && !recorder_->spilled() && g->usedInFrame == recorder_->frameSerial())
+        recorder_->spill(*painter_);
 }
 
-void SdlRenderer::finishFrame() {
-    if (!recording_) return;
-    recording_ = false;
-    const DrawList& was = *shown_;
-    const DrawList& now = *current_;
-    const std::size_t n = was.draws.size(), m = now.draws.size();
-    if (shownValid_ && partialOn_ && subPixelTolerance_ > 0 && n == m) keepSubPixelMoves();
-    // the draws before the first difference are the same in both frames
-    std::size_t p = 0;
-    if (shownValid_)
-        while (p < n && p < m && was.same(p, now, p)) ++p;
-    const SDL_Rect whole = wholeTarget();
-    // the base is the first baseLen_ draws of the last frames: still so while they are unchanged
-    if (!shownValid_ || !partialOn_ || p < baseLen_ || baseW_ != whole.w || baseH_ != whole.h) baseValid_ = false;
-    if (!spilled_) {
-        std::vector<SDL_Rect> damage;
-        bool all = !shownValid_ || !partialOn_;
-        if (!all) {
-            std::size_t q = 0;
-            while (q < n - p && q < m - p && was.same(n - 1 - q, now, m - 1 - q)) ++q;
-            // of the draws between the first and last difference, the ones that differ (all of
-            // them when draws came or went) are damaged where they were and where they are now
-            const bool paired = n == m;
-            for (std::size_t i = p; i < n - q; ++i)
-                if (!paired || !was.same(i, now, i)) addDamage(damage, was.draws[i].bounds);
-            for (std::size_t i = p; i < m - q; ++i)
-                if (!paired || !was.same(i, now, i)) addDamage(damage, now.draws[i].bounds);
-            long area = 0;
-            for (const SDL_Rect& r : damage) area += pixelCount(r);
-            all = double(area) > kWholeRepaintShare * double(framePixels());
-            // a start of the list that stays unchanged frame after frame gets a base of its own
-            prefixStreak_ = p == prefixSeen_ ? prefixStreak_ + 1 : 0;
-            prefixSeen_ = p;
-            if (p > 0 && p < m && !damage.empty() &&
-                ((!baseValid_ && prefixStreak_ >= 2) || (baseValid_ && p > baseLen_ && prefixStreak_ >= 30)))
-                buildBase(p);
-        }
-        const std::size_t from = baseValid_ ? baseLen_ : 0;
-        if (all) paintFrame(nullptr, from);
-        else if (!damage.empty()) paintFrame(&damage, from);
-        else repaintedPixels_ = 0, noteRepainted(nullptr);  // asked to draw the same again (the window was uncovered?): show it all
-    }
-    std::swap(current_, shown_);
-    current_->clear();
-    shown_->holds.clear();
-    for (RecordedDraw& d : shown_->draws) d.tex = nullptr, d.gpu = nullptr;
-    shownValid_ = true;
-    frameOpen_ = true;
-}
-
-void SdlRenderer::keepSubPixelMoves() {
-    const DrawList& was = *shown_;
-    DrawList& now = *current_;
-    for (std::size_t i = 0; i < now.draws.size(); ++i) {
-        if (was.same(i, now, i) || !now.movedWithin(i, was, i, subPixelTolerance_)) continue;
-        // drawn where the screen shows it: the next frame measures its motion from there
-        RecordedDraw& d = now.draws[i];
-        const RecordedDraw& w = was.draws[i];
-        std::copy_n(&was.vertices[w.v0], w.nv, &now.vertices[d.v0]);
-        d.bounds = w.bounds;
-    }
-}
+void SdlRenderer::finishFrame() { recorder_->finish(*painter_); }
 
 bool SdlRenderer::pixelClip(SDL_Rect& out) const {
     const Level& l = levels_.back();
@@ -789,7 +596,7 @@ bool SdlRenderer::pixelClip(SDL_Rect& out) const {
         y0 = int(std::floor(c.minY() + 0.5f));
         y1 = int(std::floor(c.maxY() + 0.5f));
     } else {
-        const SDL_FPoint lo = toTarget({c.minX(), c.maxY()}), hi = toTarget({c.maxX(), c.minY()});
+        const Vec2 lo = toTarget({c.minX(), c.maxY()}), hi = toTarget({c.maxX(), c.minY()});
         x0 = int(std::floor(lo.x + 0.5f));
         x1 = int(std::floor(hi.x + 0.5f));
         y0 = int(std::floor(lo.y + 0.5f));
@@ -806,83 +613,6 @@ bool SdlRenderer::pixelClip(SDL_Rect& out) const {
     return true;
 }
 
-void SdlRenderer::addDraw(RecordedDraw d, Texture* texture) {
-    if (recording_) {
-        current_->draws.push_back(d);
-        if (spilled_) {
-            bindFrameForPaint();
-            paintDraw(d, *current_, nullptr);
-            needBind_ = true;
-        } else if (texture) {
-            current_->holds.emplace_back(texture);
-        }
-        return;
-    }
-    // drawn after the frame ended (an overlay before the present): on top of it, and part of it
-    shown_->draws.push_back(d);
-    noteRepainted(&d.bounds);
-    bindFrameForPaint();
-    paintDraw(d, *shown_, nullptr);
-    needBind_ = true;
-    shown_->draws.back().tex = nullptr;
-    shown_->draws.back().gpu = nullptr;
-}
-
-void SdlRenderer::record(Texture* texture, SDL_Texture* tex, int mode, bool nearest, const SDL_Vertex* sv, int nv,
-                         const int* idx, int ni) {
-    RecordedDraw d;
-    d.tex = tex;
-    d.mode = mode;
-    d.nearest = nearest;
-    if (tex) {
-        d.gpu = static_cast<GpuTexture*>(texture->gpu());
-        d.stamp = d.gpu->stamp;
-        d.gpu->usedInFrame = frameSerial_;
-    }
-    const SDL_Rect whole{0, 0, destination_ == FrameDestination::Window ? canvasW_ : frameW_,
-                         destination_ == FrameDestination::Window ? canvasH_ : frameH_};
-    if (!pixelClip(d.clip)) d.clip = whole;
-    float x0 = sv[0].position.x, x1 = x0, y0 = sv[0].position.y, y1 = y0;
-    for (int i = 1; i < nv; ++i) {
-        x0 = std::min(x0, sv[i].position.x);
-        x1 = std::max(x1, sv[i].position.x);
-        y0 = std::min(y0, sv[i].position.y);
-        y1 = std::max(y1, sv[i].position.y);
-    }
-    SDL_Rect box = whole;
-    constexpr float kFar = 1e6f;
-    if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
-        // one pixel more each way: whatever the rasteriser covers lies inside
-        const int bx0 = int(std::floor(std::clamp(x0, -kFar, kFar))) - 1;
-        const int by0 = int(std::floor(std::clamp(y0, -kFar, kFar))) - 1;
-        const int bx1 = int(std::ceil(std::clamp(x1, -kFar, kFar))) + 1;
-        const int by1 = int(std::ceil(std::clamp(y1, -kFar, kFar))) + 1;
-        box = {bx0, by0, bx1 - bx0, by1 - by0};
-    }
-    d.bounds = common(common(box, d.clip), whole);
-    if (pixelCount(d.bounds) == 0) return;  // nothing of it can show
-    DrawList& list = recording_ ? *current_ : *shown_;
-    d.v0 = std::uint32_t(list.vertices.size());
-    d.nv = std::uint32_t(nv);
-    list.vertices.insert(list.vertices.end(), sv, sv + nv);
-    d.i0 = std::uint32_t(list.indices.size());
-    d.ni = std::uint32_t(ni);
-    list.indices.insert(list.indices.end(), idx, idx + ni);
-    addDraw(d, texture);
-}
-
-void SdlRenderer::recordClear(std::uint32_t colour) {
-    RecordedDraw d;
-    d.isClear = true;
-    d.colour = colour;
-    d.clip = d.bounds = {0, 0, destination_ == FrameDestination::Window ? canvasW_ : frameW_,
-                         destination_ == FrameDestination::Window ? canvasH_ : frameH_};
-    DrawList& list = recording_ ? *current_ : *shown_;
-    d.v0 = std::uint32_t(list.vertices.size());
-    d.i0 = std::uint32_t(list.indices.size());
-    addDraw(d, nullptr);
-}
-
 void SdlRenderer::flush() {
     if (renderer_) SDL_RenderFlush(renderer_);
 }
@@ -890,28 +620,12 @@ void SdlRenderer::flush() {
 void SdlRenderer::present() {
     if (!renderer_) return;
     finishFrame();
-    frameOpen_ = false;
-    if (destination_ == FrameDestination::Window && backBuffer_) {
+    recorder_->closeFrame();
+    if (destination_ == FrameDestination::Window && keepsFrameInBackBuffer()) {
         setSdlTarget(nullptr);
         SDL_RenderFlush(renderer_);
-        if (copySubBuffer_) {
-            using Copy = void (*)(void*, unsigned long, int, int, int, int);
-            using Current = void* (*)();
-            using CurrentDrawable = unsigned long (*)();
-            void* dpy = reinterpret_cast<Current>(currentDisplay_)();
-            const unsigned long drawable = reinterpret_cast<CurrentDrawable>(currentDrawable_)();
-            auto copy = reinterpret_cast<Copy>(copySubBuffer_);
-            int ow = 0, oh = 0;
-            windowPixels(&ow, &oh);
-            if (dpy && drawable) {
-                // GL counts rows from the bottom
-                if (unpresentedAll_) copy(dpy, drawable, 0, 0, ow, oh);
-                else
-                    for (const SDL_Rect& r : unpresented_) copy(dpy, drawable, r.x, oh - r.y - r.h, r.w, r.h);
-            }
-        }
-        unpresented_.clear();
-        unpresentedAll_ = false;
+        if (presentPath_ == PresentPath::CopyChangedAreas) presentChangedAreas();
+        recorder_->markPresented();
     } else if (destination_ == FrameDestination::Window) {
         setSdlTarget(nullptr);
         if (canvas_) {
@@ -937,13 +651,29 @@ void SdlRenderer::present() {
     bindCurrent();
 }
 
+void SdlRenderer::presentChangedAreas() {
+    using Copy = void (*)(void*, unsigned long, int, int, int, int);
+    using Current = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    void* dpy = reinterpret_cast<Current>(currentDisplay_)();
+    const unsigned long drawable = reinterpret_cast<CurrentDrawable>(currentDrawable_)();
+    auto copy = reinterpret_cast<Copy>(copySubBuffer_);
+    int ow = 0, oh = 0;
+    windowPixels(&ow, &oh);
+    if (!dpy || !drawable) return;
+    // GL counts rows from the bottom
+    if (recorder_->unpresentedAll()) copy(dpy, drawable, 0, 0, ow, oh);
+    else
+        for (const PixelRect& r : recorder_->unpresented()) copy(dpy, drawable, r.x, oh - r.y - r.h, r.w, r.h);
+}
+
 Image SdlRenderer::readFrame() {
     finishFrame();
     if (destination_ == FrameDestination::Window) return readSdlTarget(frameTexture(), areaOf(projection_));
     return readSdlTarget(frame_, {0, 0, frameW_, frameH_});
 }
 
-SDL_FPoint SdlRenderer::toTarget(Vec2 p) const {
+Vec2 SdlRenderer::toTarget(Vec2 p) const {
     // render targets keep GL's bottom-up rows and their own pixels; the frame is shown as it is,
     // so it is stored top-down, through the projection
     const Level& l = levels_.back();
@@ -1038,13 +768,11 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
     }
     const bool nearest = texture && (sampling == Sampling::Nearest ||
                                      (sampling == Sampling::Texture && texture->isNearestFiltering()));
-    static std::vector<SDL_Vertex> sv;
+    static std::vector<Vertex> sv;
     sv.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        sv[i].position = toTarget(v.pos);
-        sv[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
-        sv[i].tex_coord = {v.uv.x, v.uv.y};
+        sv[i] = {toTarget(v.pos), v.uv, v.color};
     }
     if (tex && accelerated_ && texture->uniformColour()) {
         // a picture of one colour throughout (a sheet of paper) shows just that colour: filled
@@ -1056,7 +784,7 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         });
         if (whitePicture || whiteVertices) {
             if (!whitePicture)
-                for (SDL_Vertex& v : sv) v.color = {c.r, c.g, c.b, c.a};
+                for (Vertex& v : sv) v.color = c;
             tex = nullptr;
         }
     }
@@ -1080,12 +808,23 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
                                                : SDL_BLENDMODE_BLEND;
     }
     const bool mainFrame = levels_.size() == 1;
-    if (mainFrame && (recording_ || frameOpen_)) {
-        record(texture, tex, int(mode), nearest, sv.data(), int(sv.size()), tris->data(), int(tris->size()));
+    if (mainFrame && recorder_->takesDraws()) {
+        RecordedDraw d;
+        d.blendMode = std::uint32_t(mode);
+        d.nearest = nearest;
+        if (tex) {
+            auto* g = static_cast<GpuTexture*>(texture->gpu());
+            d.gpu = g;
+            d.stamp = g->stamp;
+            g->usedInFrame = recorder_->frameSerial();
+        }
+        SDL_Rect clip;
+        d.clip = pixelClip(clip) ? PixelRect{clip.x, clip.y, clip.w, clip.h} : recorder_->wholeTarget();
+        recorder_->record(d, sv.data(), sv.size(), tris->data(), tris->size(), texture, *painter_);
         ++drawCalls_;
         return;
     }
-    if (mainFrame) shownValid_ = false, noteRepainted(nullptr);  // drawn outside a frame: unrecorded
+    if (mainFrame) recorder_->drawnOutsideFrame();  // drawn outside a frame: unrecorded
     targetContentChanges(level);
     ensureBound();
     if (tex) static_cast<GpuTexture*>(texture->gpu())->useSampling(renderer_, nearest);
@@ -1099,7 +838,7 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         warnedBlend_ = true;
         log::warn(std::string("SdlRenderer: blend function not supported: ") + SDL_GetError());
     }
-    SDL_RenderGeometry(renderer_, tex, sv.data(), int(sv.size()), tris->data(), int(tris->size()));
+    renderGeometry(renderer_, tex, sv.data(), int(sv.size()), tris->data(), int(tris->size()));
     ++drawCalls_;
 }
 
@@ -1178,11 +917,12 @@ void SdlRenderer::clearTarget(Color4F c) {
     if (l.sink) return;  // a failed target
     auto ch = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     const float a = std::clamp(c.a, 0.f, 1.f);
-    if (levels_.size() == 1 && (recording_ || frameOpen_)) {
-        recordClear(Uint32(ch(c.r * a)) << 24 | Uint32(ch(c.g * a)) << 16 | Uint32(ch(c.b * a)) << 8 | ch(a));
+    if (levels_.size() == 1 && recorder_->takesDraws()) {
+        recorder_->recordClear(
+            Uint32(ch(c.r * a)) << 24 | Uint32(ch(c.g * a)) << 16 | Uint32(ch(c.b * a)) << 8 | ch(a), *painter_);
         return;
     }
-    if (levels_.size() == 1) shownValid_ = false, noteRepainted(nullptr);
+    if (levels_.size() == 1) recorder_->drawnOutsideFrame();
     targetContentChanges(l);
     ensureBound();
     // render targets hold premultiplied colour
