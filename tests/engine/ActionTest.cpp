@@ -458,3 +458,62 @@ TEST_F(ActionTest, NodeNobodyHoldsYetSurvivesItsOwnActionsAndTimers) {
     EXPECT_EQ(owner->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(owner->isScheduled("soon"));
 }
+
+namespace {
+// a node that says when it is destroyed
+struct Watched : Node {
+    explicit Watched(bool* gone) : gone_(gone) {}
+    ~Watched() override { *gone_ = true; }
+    bool* gone_;
+};
+}  // namespace
+
+// An action may hold the last reference to its own node (a call that keeps its screen): when that
+// action ends, the node dies and its destructor stops the node's other actions while the action
+// manager is still tidying away the one that ended.
+TEST_F(ActionTest, AnActionHoldingTheLastReferenceToItsNodeMayEndInAnyWay) {
+    constexpr int kHolderTag = 7;
+    struct Case {
+        const char* name;
+        std::function<void(Node* doomed, Action* holder)> end;  // nullptr: it runs to its end
+    };
+    const Case cases[] = {
+        {"run to its end", nullptr},
+        {"stopped", [](Node* n, Action* a) { n->stopAction(a); }},
+        {"stopped by tag", [](Node* n, Action*) { n->stopActionByTag(kHolderTag); }},
+        {"stopped with all of its node's", [](Node* n, Action*) { n->stopAllActions(); }},
+        {"stopped by another action during a step",
+         [this](Node* n, Action*) {
+             node->runAction(CallFunc::create([n] { n->stopActionByTag(kHolderTag); }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool gone = false;
+        // the doomed node's actions lie between another node's, so the list moves when they go
+        node->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        auto doomed = make<Watched>(&gone);
+        doomed->runAction(MoveBy::create(10, {100, 0}));
+        RefPtr<Node> keep(doomed);
+        auto holder = Sequence::create({DelayTime::create(c.end ? 10.f : 0.05f), CallFunc::create([keep] {})});
+        keep.reset();
+        holder->setTag(kHolderTag);
+        Action* running = doomed->runAction(holder);
+        doomed->runAction(RepeatForever::create(ScaleBy::create(1, 2)));
+        node->runAction(MoveBy::create(10, {0, 100}));
+        Node* raw = doomed.get();
+        holder.reset();
+        doomed.reset();
+        stepFrames(1);
+        ASSERT_FALSE(gone);
+        if (c.end) c.end(raw, running);
+        stepFrames(5);
+        EXPECT_TRUE(gone) << "the node went with its last holder";
+        const Vec2 before = node->getPosition();
+        stepFrames(3);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 2u) << "the other node's actions run on";
+        EXPECT_GT(node->getPosition().y, before.y);
+        EXPECT_EQ(Director::instance().getActionManager().numberOfRunningActions(), 2u);
+        node->stopAllActions();
+    }
+}

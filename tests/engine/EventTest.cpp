@@ -245,3 +245,75 @@ TEST_F(EventTest, AHandlerThatEndsItsOwnTouchStopsItsDispatch) {
         top->removeFromParent();
     }
 }
+
+namespace {
+// a node that says when it is destroyed
+struct Watched : Node {
+    explicit Watched(bool* gone) : gone_(gone) {}
+    ~Watched() override { *gone_ = true; }
+    bool* gone_;
+};
+}  // namespace
+
+// A listener's handler may hold the last reference to a node with listeners of its own (a
+// screen that has gone): when the holder leaves, that node dies, and its destructor removes its
+// listeners while the dispatcher is still delivering, or tidying away, the one that left.
+TEST_F(EventTest, AListenerHoldingTheLastReferenceToANodeMayLeaveInAnyWay) {
+    struct Case {
+        const char* name;
+        // what the holder's touch handler does (given the holder and the node it is registered
+        // with), and what follows the touch
+        std::function<void(EventListener* self, Node* perch)> inHandler, after;
+    };
+    auto nothing = [](EventListener*, Node*) {};
+    const Case cases[] = {
+        {"its handler removes it", [this](EventListener* l, Node*) { dispatcher().removeEventListener(l); }, nothing},
+        {"its handler takes its node out of the scene", [](EventListener*, Node* n) { n->removeFromParent(); }, nothing},
+        {"removed after its touch", nothing, [this](EventListener* l, Node*) { dispatcher().removeEventListener(l); }},
+        {"its node taken out after its touch", nothing, [](EventListener*, Node* n) { n->removeFromParent(); }},
+        {"its node taken out while its finger is down and input is off", nothing,
+         [this](EventListener*, Node* n) {
+             press({1, 1});
+             dispatcher().setEnabled(false);
+             n->removeFromParent();
+             release({1, 1});
+             dispatcher().setEnabled(true);
+         }},
+    };
+    const std::size_t listenersBefore = dispatcher().listenerCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool gone = false;
+        auto bystander = child(scene, 0);
+        listen(bystander, "bystander", /*claim*/ true, /*swallow*/ false);
+        auto perch = child(scene, 1);
+        auto doomed = make<Watched>(&gone);
+        listen(doomed, "doomed");
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [](KeyCode, Event*) {};
+        dispatcher().addEventListenerWithSceneGraphPriority(keys, doomed);
+        auto holder = EventListenerTouchOneByOne::create();
+        EventListener* self = holder.get();
+        bool once = true;
+        holder->onTouchBegan = [&, keep = RefPtr<Node>(doomed), p = perch.get()](Touch*, Event*) {
+            if (std::exchange(once, false)) c.inHandler(self, p);
+            return true;
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(holder, perch);
+        holder.reset();
+        keys.reset();
+        doomed.reset();
+        Node* perchRaw = perch.get();
+        perch.reset();
+        press({1, 1});
+        release({1, 1});
+        c.after(self, perchRaw);
+        EXPECT_TRUE(gone) << "the node went with its last holder";
+        EXPECT_EQ(dispatcher().listenerCount(), listenersBefore + 1) << "only the bystander's is left";
+        heard.clear();
+        press({1, 1});
+        release({1, 1});
+        EXPECT_EQ(heard, (std::vector<std::string>{"bystander:began", "bystander:ended"}));
+        scene->removeAllChildren();
+    }
+}

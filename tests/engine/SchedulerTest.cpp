@@ -143,3 +143,60 @@ TEST_F(SchedulerTest, CallbacksOfACleanedUpNodeStop) {
     advance(2);
     EXPECT_EQ(calls, 2);
 }
+
+namespace {
+// a node that says when it is destroyed
+struct Watched : Node {
+    explicit Watched(bool* gone) : gone_(gone) {}
+    ~Watched() override { *gone_ = true; }
+    bool* gone_;
+};
+}  // namespace
+
+// A callback may hold the last reference to its own node (or, with no node, to a screen, as a
+// photo being saved does): when its timer ends, the node dies, and its destructor drops the node's
+// other timers while the scheduler is still tidying away the one that ended.
+TEST_F(SchedulerTest, ATimerHoldingTheLastReferenceToItsNodeMayEndInAnyWay) {
+    Scheduler& scheduler = Director::instance().getScheduler();
+    struct Case {
+        const char* name;
+        bool ownTarget;                          // the timer is the node's own, else it has no node
+        std::function<void(Node* doomed)> end;   // nullptr: it ends by running its last time
+    };
+    const Case cases[] = {
+        {"its own, run for the last time", true, nullptr},
+        {"no node's, run for the last time", false, nullptr},
+        {"cancelled by key", true, [](Node* n) { n->unschedule("holder"); }},
+        {"no node's, cancelled by key",
+         false, [&](Node*) { scheduler.unschedule("holder", nullptr); }},
+        {"replaced under its key", true, [](Node* n) { n->scheduleOnce([](float) {}, 0, "holder"); }},
+        {"every timer of its node dropped", true, [](Node* n) { n->unscheduleAllCallbacks(); }},
+        {"cancelled by another callback during a step", true,
+         [this](Node* n) { node->scheduleOnce([n](float) { n->unschedule("holder"); }, 0, "canceller"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool gone = false;
+        int bystanderRuns = 0, doomedRuns = 0;
+        // the doomed node's timers lie between other nodes' timers, so the list moves when they go
+        node->schedule([&](float) { ++bystanderRuns; }, 0, "before");
+        auto doomed = make<Watched>(&gone);
+        for (const char* key : {"a", "b", "c"}) doomed->schedule([&](float) { ++doomedRuns; }, 0, key);
+        scheduler.scheduleOnce([keep = RefPtr<Node>(doomed)](float) {}, c.ownTarget ? doomed.get() : nullptr,
+                               c.end ? 10.f : 0.05f, "holder");
+        node->schedule([&](float) { ++bystanderRuns; }, 0, "after");
+        Node* raw = doomed.get();
+        doomed.reset();
+        stepFrames(1);
+        ASSERT_FALSE(gone);
+        if (c.end) c.end(raw);
+        stepFrames(5);
+        EXPECT_TRUE(gone) << "the node went with its last holder";
+        const int doomedAtEnd = doomedRuns, bystandersAtEnd = bystanderRuns;
+        stepFrames(3);
+        EXPECT_EQ(doomedRuns, doomedAtEnd) << "nothing of the dead node runs";
+        EXPECT_EQ(bystanderRuns, bystandersAtEnd + 6) << "every other timer runs on, once a step";
+        EXPECT_EQ(scheduler.timerCount(), 2u);
+        node->unscheduleAllCallbacks();
+    }
+}

@@ -41,8 +41,20 @@ void ActionManager::kill(std::size_t index) {
 
 void ActionManager::compact() {
     if (iterating_ > 0) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
-                   entries_.end());
+    // The finished actions leave the list before any of them is destroyed: an action (a call
+    // holding a node) may be what keeps its node or a whole scene alive, and the node's destructor
+    // comes back here to stop its other actions. By then the list is whole.
+    std::vector<RefPtr<Action>> gone;
+    auto live = entries_.begin();
+    for (auto& e : entries_) {
+        if (e.dead) {
+            gone.push_back(std::move(e.action));
+        } else {
+            if (&*live != &e) *live = std::move(e);
+            ++live;
+        }
+    }
+    entries_.erase(live, entries_.end());
 }
 
 void ActionManager::removeAction(Action* action) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -27,12 +28,23 @@ struct EventDispatcher::Impl {
     };
     std::map<int, TouchState> touches;
 
+    // A listener's handlers may hold the last reference to its node or to a whole scene, whose
+    // destruction comes back here to remove more listeners: whatever leaves a list is destroyed
+    // only once the list is whole again.
     void erase(EventListener* l) {
         l->removed_ = true;
         l->node_ = nullptr;
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                       [&](const Registered& r) { return r.listener.get() == l; }),
-                        listeners.end());
+        auto it = std::find_if(listeners.begin(), listeners.end(),
+                               [&](const Registered& r) { return r.listener.get() == l; });
+        if (it == listeners.end()) return;
+        RefPtr<EventListener> gone = std::move(it->listener);
+        listeners.erase(it);
+    }
+    void forgetTouch(int id) {
+        auto it = touches.find(id);
+        if (it == touches.end()) return;
+        TouchState gone = std::move(it->second);
+        touches.erase(it);
     }
 
     // Listeners of one kind in the order they are asked: fixed priorities below zero, then the
@@ -139,13 +151,13 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    auto all = impl_->listeners;
+    // emptied before anything in them is destroyed (see Impl::erase)
+    auto all = std::exchange(impl_->listeners, {});
+    auto touches = std::exchange(impl_->touches, {});
     for (auto& r : all) {
         r.listener->removed_ = true;
         r.listener->node_ = nullptr;
     }
-    impl_->listeners.clear();
-    impl_->touches.clear();
 }
 
 std::size_t EventDispatcher::listenerCount() const { return impl_->listeners.size(); }
@@ -225,13 +237,13 @@ static void closeTouch(Touches& touches, int id, Vec2 location, Vec2 locationInV
 // whatever their handlers hold, must not wait for the next touch to be let go.
 void EventDispatcher::dispatchTouchEnded(int id, Vec2 location, Vec2 locationInView) {
     if (enabled_) closeTouch(impl_->touches, id, location, locationInView, &EventListenerTouchOneByOne::onTouchEnded);
-    else impl_->touches.erase(id);
+    else impl_->forgetTouch(id);
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location, Vec2 locationInView) {
     if (enabled_)
         closeTouch(impl_->touches, id, location, locationInView, &EventListenerTouchOneByOne::onTouchCancelled);
-    else impl_->touches.erase(id);
+    else impl_->forgetTouch(id);
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {

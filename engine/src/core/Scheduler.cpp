@@ -15,13 +15,28 @@ void Scheduler::kill(Timer& t) { t.dead = true; }
 
 void Scheduler::compact() {
     if (iterating_ > 0) return;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->dead; }),
-                  timers_.end());
+    // The dead timers leave the list before any of them is destroyed: a callback may hold the
+    // last reference to its node or to a whole scene (a photo being saved holds the pony's), and
+    // the node's destructor comes back here to drop its other timers. By then the list is whole.
+    std::vector<std::unique_ptr<Timer>> gone;
+    auto live = timers_.begin();
+    for (auto& t : timers_) {
+        if (t->dead) {
+            gone.push_back(std::move(t));
+        } else {
+            if (&*live != &t) *live = std::move(t);
+            ++live;
+        }
+    }
+    timers_.erase(live, timers_.end());
 }
 
 void Scheduler::schedule(Callback cb, Node* target, float intervalSec, unsigned repeat, float delaySec,
                          const std::string& key) {
     if (!cb) return;
+    // the callback replaced may be the last holder of the target: the target then goes once the
+    // new timer is in place, and takes it along
+    KeepAlive hold(target);
     unschedule(key, target);
     auto t = std::make_unique<Timer>();
     t->target = target;

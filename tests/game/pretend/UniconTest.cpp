@@ -236,3 +236,15 @@ TEST_F(UniconTest, FiftyPhotosLeaveNothingBehind) {
 }
 
 }  // namespace
+
+// the photo's save still pending holds the pony's scene; the back key lets go of it, and the
+// scene goes with that last hold while the engine is tidying its timers
+TEST_F(UniconTest, TheBackKeyRightAfterThePhotoLeavesForTheMenu) {
+    ASSERT_NE(open(), nullptr);
+    tap(worldCentre(pony_->cameraButton()));
+    pony_ = nullptr;
+    pressBack();
+    advance(1.0);
+    EXPECT_NE(screen<Levelscreen>(), nullptr);
+    EXPECT_EQ(hostCallCount("SaveImageToAlbum"), 1) << "the photo taken still reaches the album";
+}
