@@ -68,15 +68,12 @@ int linesContaining(const std::vector<std::string>& lines, std::size_t from, con
 class HostileImageTest : public GameTest {};
 
 TEST_F(HostileImageTest, APictureTooLargeToHoldIsRefusedBeforeDecoding) {
-    // a jpeg header that claims 30000 x 30000 (frame header SOF0), nothing after it
-    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0,
-                                            0x00, 0x11, 0x08, 0x75, 0x30, 0x75, 0x30, 0x03};
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
     };
     for (const Case& c : {Case{"huge.png", blackPng(20000, 20000)}, Case{"wide.png", blackPng(9000, 1)},
-                          Case{"many.png", blackPng(8000, 8000)}, Case{"huge.jpg", jpeg}}) {
+                          Case{"many.png", blackPng(8000, 8000)}}) {
         writeBytes(writableDir() + c.name, c.bytes);
         const std::size_t before = logLines().size();
         EXPECT_EQ(TextureCache::instance().addImage(c.name), nullptr) << c.name;
@@ -91,6 +88,47 @@ TEST_F(HostileImageTest, APictureTooLargeToHoldIsRefusedBeforeDecoding) {
     auto edge = TextureCache::instance().addImage("edge.png");
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->width(), Image::kMaxSide);
+}
+
+// Only PNG is read: files in other formats (each claiming a picture far beyond what may be held)
+// and damaged PNGs are refused with one line, under their own names and under the names of
+// pictures the game ships, since the writable folder is searched before the packaged assets.
+TEST_F(HostileImageTest, OnlyWholePngFilesAreDecodedWhateverTheirName) {
+    struct Case {
+        const char* fixture;
+        const char* expectedLine;
+    };
+    const Case cases[] = {
+        {"huge.svg", "not a PNG"},  {"huge.gif", "not a PNG"},   {"huge.bmp", "not a PNG"},
+        {"huge.tiff", "not a PNG"}, {"huge.ppm", "not a PNG"},   {"huge.qoi", "not a PNG"},
+        {"huge.xpm", "not a PNG"},  {"huge.webp", "not a PNG"},  {"huge.xcf", "not a PNG"},
+        {"huge.jpg", "not a PNG"},  {"cut.png", "cannot decode"}, {"badcrc.png", "cannot decode"},
+    };
+    const std::filesystem::path fixtures = TIARA_HOSTILE_FILES;
+    for (const Case& c : cases) {
+        for (const std::string& name : {std::string(c.fixture), std::string("mainscreenbg.png"), std::string("Image_Save.png")}) {
+            const std::string path = writableDir() + name;
+            std::filesystem::copy_file(fixtures / c.fixture, path, std::filesystem::copy_options::overwrite_existing);
+            TextureCache::instance().removeTexturesOfFile(name);
+            const std::size_t before = logLines().size();
+            EXPECT_EQ(TextureCache::instance().addImage(name), nullptr) << c.fixture << " as " << name;
+            ASSERT_EQ(logLines().size(), before + 1) << c.fixture << " as " << name << ": one line";
+            EXPECT_NE(logLines().back().find(c.expectedLine), std::string::npos) << logLines().back();
+            EXPECT_NE(logLines().back().find(path), std::string::npos) << "names the file: " << logLines().back();
+            EXPECT_EQ(Image::load(path).rgba.size(), 0u);
+        }
+    }
+    // the same files decoded side by side on the preload's workers: each is refused on its own
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        names.push_back(std::string("side-") + c.fixture);
+        std::filesystem::copy_file(fixtures / c.fixture, writableDir() + names.back());
+    }
+    const std::size_t before = logLines().size();
+    TextureCache::instance().preload(names);
+    EXPECT_EQ(logLines().size(), before + names.size());
+    for (const std::string& name : names) EXPECT_EQ(TextureCache::instance().addImage(name), nullptr) << name;
+    EXPECT_EQ(logLines().size(), before + names.size()) << "remembered after the preload";
 }
 
 TEST_F(HostileImageTest, AFileThatFailedToDecodeIsRememberedUntilItChanges) {
@@ -122,3 +160,4 @@ TEST_F(HostileImageTest, AFontNamedOutsideTheGameFoldersIsRefused) {
     Label::createWithTTF("Hello", "copy.ttf", 30);
     EXPECT_EQ(linesContaining(logLines(), before, "refusing"), 0) << "a plain name is looked up as always";
 }
+

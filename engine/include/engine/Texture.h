@@ -31,14 +31,15 @@ struct Image {
     /// in all (64 MiB of RGBA). A file that claims more is refused before anything is allocated.
     static constexpr int kMaxSide = 8192;
     static constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
-    /// Decodes a PNG/JPEG file by full path; an empty image (and one log line) on failure.
+    /// Decodes a PNG file by full path (the one format read: anything else is refused from its
+    /// first bytes); an empty image (and one log line) on failure.
     static Image load(const std::string& fullPath);
     /// Writes a PNG with alpha: encoded in memory, then written atomically (temporary file,
     /// then rename). False (and a log line) on failure; nothing half-written is left behind.
     bool savePng(const std::string& fullPath) const;
     /// The PNG file's bytes (straight alpha), or nullopt (one log line) when it cannot be made.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> encodePng() const;
-    /// Decodes PNG/JPEG bytes in memory; an empty image (and one log line naming `what`) on failure.
+    /// Decodes PNG bytes in memory; an empty image (and one log line naming `what`) on failure.
     static Image decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
     /// An image of one colour.
     static Image filled(int width, int height, Color4B color);

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -11,11 +14,148 @@
 #include <sched.h>
 #endif
 
+#include "PngCodec.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
 namespace engine {
+
+namespace {
+
+// A PNG file larger than twice the pixels of the largest picture it may hold is not a picture
+// of ours, and is not read into memory to find out
+constexpr std::uintmax_t kMaxPngFileBytes = Image::kMaxPixels * 4 * 2;
+
+// Whether a picture of that size may be decoded; one log line naming `what` when not.
+bool sizeAllowed(std::uint64_t w, std::uint64_t h, const std::string& what) {
+    if (w <= std::uint64_t(Image::kMaxSide) && h <= std::uint64_t(Image::kMaxSide) && w * h <= Image::kMaxPixels) {
+        return true;
+    }
+    log::warn("refusing image " + what + ": " + std::to_string(w) + " x " + std::to_string(h) +
+              " pixels is more than a picture may have (" + std::to_string(Image::kMaxSide) + " a side, " +
+              std::to_string(Image::kMaxPixels) + " in all)");
+    return false;
+}
+
+void refuseFormat(const std::string& what) {
+    log::warn("refusing image " + what + ": not a PNG file (the game reads PNG pictures only)");
+}
+
+}  // namespace
+
+Image Image::load(const std::string& fullPath) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::ifstream in(fullPath, std::ios::binary);
+        // the signature and header first: a file in another format, or one claiming a picture too
+        // large to hold, is refused before the rest of it is read
+        bytes.resize(24);
+        in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!in && !in.eof()) {
+            log::warn("cannot read image " + fullPath);
+            return {};
+        }
+        bytes.resize(std::size_t(in.gcount()));
+        if (bytes.empty()) {
+            log::warn(in.eof() ? "cannot decode image " + fullPath + ": no data" : "cannot read image " + fullPath);
+            return {};
+        }
+        if (!png::hasSignature(bytes.data(), bytes.size())) {
+            refuseFormat(fullPath);
+            return {};
+        }
+        if (auto claimed = png::claimedSize(bytes.data(), bytes.size());
+            claimed && !sizeAllowed(claimed->first, claimed->second, fullPath)) {
+            return {};
+        }
+        std::error_code ec;
+        const std::uintmax_t fileBytes = std::filesystem::file_size(fullPath, ec);
+        if (!ec && fileBytes > kMaxPngFileBytes) {
+            log::warn("refusing image " + fullPath + ": a file of " + std::to_string(fileBytes) +
+                      " bytes is larger than any picture may be");
+            return {};
+        }
+        if (in && !ec && fileBytes > bytes.size()) {
+            const std::size_t head = bytes.size();
+            bytes.resize(std::size_t(fileBytes));
+            in.read(reinterpret_cast<char*>(bytes.data() + head), std::streamsize(bytes.size() - head));
+            bytes.resize(head + std::size_t(in.gcount()));
+        }
+        // a file that grew since its size was taken is read to its end all the same
+        if (in) bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            log::warn("cannot read image " + fullPath);
+            return {};
+        }
+    } catch (const std::bad_alloc&) {
+        log::warn("cannot read image " + fullPath + ": out of memory");
+        return {};
+    }
+    return decode(bytes, fullPath);
+}
+
+Image Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    if (bytes.empty()) {
+        log::warn("cannot decode image " + what + ": no data");
+        return {};
+    }
+    if (!png::hasSignature(bytes.data(), bytes.size())) {
+        refuseFormat(what);
+        return {};
+    }
+    // a small file can claim a huge picture: its size is checked before anything is allocated
+    if (auto claimed = png::claimedSize(bytes.data(), bytes.size());
+        claimed && !sizeAllowed(claimed->first, claimed->second, what)) {
+        return {};
+    }
+    std::string error;
+    Image img = png::decode(bytes.data(), bytes.size(), error);
+    if (img.empty()) log::warn("cannot decode image " + what + ": " + error);
+    return img;
+}
+
+std::optional<std::vector<std::uint8_t>> Image::encodePng() const {
+    if (empty() || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
+        log::warn("cannot encode an empty image as PNG");
+        return std::nullopt;
+    }
+    try {
+        // PNG keeps straight alpha
+        const Image* source = this;
+        Image straight;
+        if (premultiplied) {
+            straight = *this;
+            straight.unpremultiply();
+            source = &straight;
+        }
+        std::string error;
+        auto bytes = png::encode(*source, error);
+        if (!bytes) log::warn("cannot encode a PNG of " + std::to_string(width) + " x " + std::to_string(height) + ": " + error);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        log::warn("cannot encode a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
+                  ": out of memory");
+        return std::nullopt;
+    }
+}
+
+bool Image::savePng(const std::string& fullPath) const {
+    // the whole file is made in memory first, then written in one checked, atomic step: a full
+    // disk leaves the old file (or none) and a false, never a truncated picture
+    // a picture goes into a folder that is there; it does not make folders on its way
+    const std::filesystem::path folder = std::filesystem::path(fullPath).parent_path();
+    if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        log::warn("cannot save image " + fullPath + ": no folder " + folder.string());
+        return false;
+    }
+    const auto bytes = encodePng();
+    if (!bytes) {
+        log::warn("cannot save image " + fullPath);
+        return false;
+    }
+    return FileUtils::writeAtomically(fullPath, bytes->data(), bytes->size());
+}
 
 Color4B Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color4B::TRANSPARENT;
