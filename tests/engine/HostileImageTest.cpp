@@ -161,3 +161,27 @@ TEST_F(HostileImageTest, AFontNamedOutsideTheGameFoldersIsRefused) {
     EXPECT_EQ(linesContaining(logLines(), before, "refusing"), 0) << "a plain name is looked up as always";
 }
 
+// A font file that is there but does not open (garbage, something else under a font's name, a
+// copy cut short) is drawn in the fallback font, as a missing one is: no label is left empty,
+// the exit dialog's gate (in the game's own title font) included.
+TEST_F(HostileImageTest, AFontThatCannotBeOpenedFallsBackLikeAMissingOne) {
+    const std::string real = FileUtils::instance().fullPathFor("PaytoneOne-Regular.ttf");
+    ASSERT_FALSE(real.empty());
+    std::vector<std::uint8_t> cut(1024);
+    std::ifstream(real, std::ios::binary).read(reinterpret_cast<char*>(cut.data()), std::streamsize(cut.size()));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"garbage.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}},
+                          Case{"PaytoneOne-Regular.ttf", {'<', 's', 'v', 'g', '>'}}, Case{"cut.ttf", cut}}) {
+        writeBytes(writableDir() + c.name, c.bytes);
+        const std::size_t before = logLines().size();
+        auto label = Label::createWithTTF("A grown-up holds the seven", c.name, 30);
+        EXPECT_EQ(linesContaining(logLines(), before, "cannot open font " + writableDir() + c.name), 1) << c.name;
+        EXPECT_GT(label->getContentSize().width, 100) << c.name;
+        Texture* text = label->textTexture();
+        ASSERT_NE(text, nullptr) << c.name;
+        EXPECT_GT(label->getInkRect().size.width, 100) << c.name << ": letters are drawn";
+    }
+}

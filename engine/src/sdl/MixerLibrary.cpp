@@ -7,51 +7,18 @@
 // plays silently and says why in the log).
 //
 // A mixer function not listed here does not link: add it to the list (same signature as in
-// SDL_mixer.h; the compiler checks it against the header).
+// SDL_mixer.h; the compiler checks it against the header). How: LazyLibrary.h.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
-#include <string>
+#include "LazyLibrary.h"
 
 namespace {
-
-void* mixerLibrary() {
-    static void* const handle = [] {
-        void* h = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h) h = dlopen("libSDL2_mixer.so", RTLD_NOW | RTLD_LOCAL);
-        return h;
-    }();
-    return handle;
-}
-
-template <typename F>
-F mixerFunction(const char* name) {
-    void* h = mixerLibrary();
-    return h ? reinterpret_cast<F>(dlsym(h, name)) : nullptr;
-}
-
-void noteMissing(const char* name) {
-    SDL_SetError("%s", (std::string("SDL_mixer is not available (no ") + name + " in libSDL2_mixer-2.0.so.0)").c_str());
-}
-
+constinit engine::LazyLibrary kMixer{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL_mixer"};
 }  // namespace
 
-// returns `failure` when the mixer is missing
-#define TIARA_MIXER_CALL(ret, name, params, args, failure)                   \
-    extern "C" ret SDLCALL name params {                                     \
-        static const auto real = mixerFunction<ret(SDLCALL*) params>(#name); \
-        if (!real) {                                                         \
-            noteMissing(#name);                                              \
-            return failure;                                                  \
-        }                                                                    \
-        return real args;                                                    \
-    }
-#define TIARA_MIXER_VOID_CALL(name, params, args)                             \
-    extern "C" void SDLCALL name params {                                     \
-        static const auto real = mixerFunction<void(SDLCALL*) params>(#name); \
-        if (real) real args;                                                  \
-    }
+#define TIARA_MIXER_CALL(ret, name, params, args, failure) TIARA_LAZY_CALL(kMixer, ret, name, params, args, failure)
+#define TIARA_MIXER_VOID_CALL(name, params, args) TIARA_LAZY_VOID_CALL(kMixer, name, params, args)
 
 TIARA_MIXER_CALL(int, Mix_Init, (int flags), (flags), 0)
 TIARA_MIXER_VOID_CALL(Mix_Quit, (void), ())

@@ -30,24 +30,30 @@ struct FontKey {
 // Open fonts, closed at exit so nothing of the rasteriser outlives the run.
 struct FontCache {
     std::map<FontKey, TTF_Font*> open;
+    bool started = false;  // the font library was loaded and started
     ~FontCache() {
+        // a run that drew no text never loads the library, not even to close it
+        if (!started) return;
         for (auto& [k, f] : open) {
             if (f) TTF_CloseFont(f);
         }
         open.clear();
-        if (TTF_WasInit()) TTF_Quit();
+        TTF_Quit();
     }
 };
 
-std::map<FontKey, TTF_Font*>& fonts() {
+FontCache& fontCache() {
     static FontCache cache;
-    return cache.open;
+    return cache;
 }
+
+std::map<FontKey, TTF_Font*>& fonts() { return fontCache().open; }
 
 bool ttfReady() {
     static int state = 0;  // 0 untried, 1 ready, -1 failed
     if (state == 0) {
-        if (TTF_WasInit() || TTF_Init() == 0) {
+        if (TTF_Init() == 0) {
+            fontCache().started = true;
             state = 1;
         } else {
             log::error(std::string("cannot start the font rasteriser: ") + TTF_GetError());
@@ -57,24 +63,33 @@ bool ttfReady() {
     return state == 1;
 }
 
-// The font file to use for a name: the asset, else the system fallback (logged once per name).
-std::string resolvePath(const std::string& fontFile) {
-    static std::map<std::string, std::string> resolved;
-    if (auto it = resolved.find(fontFile); it != resolved.end()) return it->second;
-    std::string path = FileUtils::instance().fullPathForDataName(fontFile, "a label");
-    if (path.empty()) {
-        std::string fallback;
+// The first system font there is: what a label is drawn in when its own font is missing or
+// cannot be opened.
+const std::string& fallbackFont() {
+    static const std::string fallback = [] {
         std::error_code ec;
         for (const char* f : kFallbackFonts) {
-            if (std::filesystem::exists(f, ec)) {
-                fallback = f;
-                break;
-            }
+            if (std::filesystem::exists(f, ec)) return std::string(f);
         }
+        return std::string();
+    }();
+    return fallback;
+}
+
+// The font file to use for a name: the asset, else the system fallback (logged once per name).
+// Looked up again when the search paths change, so a font placed in a new writable folder is found.
+std::string resolvePath(const std::string& fontFile) {
+    static std::map<std::string, std::string> resolved;
+    std::string key = fontFile;
+    for (const std::string& p : FileUtils::instance().searchPaths()) key += '\n' + p;
+    if (auto it = resolved.find(key); it != resolved.end()) return it->second;
+    std::string path = FileUtils::instance().fullPathForDataName(fontFile, "a label");
+    if (path.empty()) {
+        const std::string& fallback = fallbackFont();
         log::warn("font not found: " + fontFile + (fallback.empty() ? ", no fallback font either" : ", using " + fallback));
         path = fallback;
     }
-    resolved[fontFile] = path;
+    resolved[key] = path;
     return path;
 }
 
@@ -88,11 +103,18 @@ TTF_Font* openFont(const std::string& fontFile, float size, int outline) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (!f) {
+        // a file that is there but is no font (damaged, cut short, something else under the
+        // name) gets the fallback as a missing one does: a label is never left empty
+        const std::string& fallback = fallbackFont();
         static std::set<std::string> reported;
-        if (reported.insert(path).second) log::warn("cannot open font " + path + ": " + TTF_GetError());
-    } else if (outline > 0) {
-        TTF_SetFontOutline(f, outline);
+        if (reported.insert(path).second) {
+            log::warn("cannot open font " + path + ": " + TTF_GetError() +
+                      (fallback.empty() || fallback == path ? std::string(", no fallback font either")
+                                                            : ", using " + fallback));
+        }
+        if (!fallback.empty() && fallback != path) f = TTF_OpenFont(fallback.c_str(), px);
     }
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
     cache[key] = f;
     return f;
 }
