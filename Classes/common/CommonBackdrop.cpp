@@ -76,13 +76,23 @@ Sprite* addMenuBackdrop(Node* layer) {
 }
 
 namespace {
+constexpr Vec2 kPhoneCentre{386.5f, 505.51f};
 constexpr Vec2 kScreenCentre{382.5f, 540.95f};
-constexpr Size kScreenSize{449, 571};
+constexpr Size kScreenSize{481, 692};
+// the phone's body around its centre ("phone.png" is larger: its canvas is centred on the phone)
+constexpr Rect kBodyAroundCentre{-256, -335.5f, 508, 756.5f};
 }  // namespace
 
-Rect phoneScreenArea() {
-    return {kScreenCentre.x - kScreenSize.width / 2, kScreenCentre.y - kScreenSize.height / 2, kScreenSize.width,
+Rect phoneScreenArea() { return phoneScreenArea(kScreenCentre); }
+
+Rect phoneScreenArea(Vec2 screenCentre) {
+    return {screenCentre.x - kScreenSize.width / 2, screenCentre.y - kScreenSize.height / 2, kScreenSize.width,
             kScreenSize.height};
+}
+
+Rect phoneBodyArea(Vec2 phoneCentre) {
+    return {phoneCentre.x + kBodyAroundCentre.minX(), phoneCentre.y + kBodyAroundCentre.minY(),
+            kBodyAroundCentre.size.width, kBodyAroundCentre.size.height};
 }
 
 Layer* addPhoneBoard(Node* parent, const std::string& screenImage, int z) {
@@ -90,7 +100,7 @@ Layer* addPhoneBoard(Node* parent, const std::string& screenImage, int z) {
     auto board = Layer::create();
     board->setPosition(0, 0);
     auto phone = Sprite::create("phone.png");
-    phone->setPosition(386.5f, 505.51f);
+    phone->setPosition(kPhoneCentre);
     board->addChild(phone);
     auto screen = Sprite::create(screenImage);
     screen->setPosition(kScreenCentre);

@@ -18,9 +18,17 @@ extern const engine::Vec2 kDecorationHomes[11];
 /// (386.5, 505.51) and `screenImage` at (382.5, 540.95). Returns the board.
 engine::Layer* addPhoneBoard(engine::Node* parent, const std::string& screenImage, int z = 0);
 
-/// Where the board's screen picture lies, in the board's (and the design's) units: the 449 x 571
-/// area inside the phone's bezel. Text shown on the phone must stay inside it.
+/// Where the board's screen picture lies, in the board's (and the design's) units: the 481 x 692
+/// area inside the phone's bezel. Everything shown on the phone must stay inside it.
 engine::Rect phoneScreenArea();
+
+/// The same screen area for a screen picture centred at `screenCentre` (the toy phone, the
+/// dress-up and the pony stand their phone elsewhere).
+engine::Rect phoneScreenArea(engine::Vec2 screenCentre);
+
+/// The body of a "phone.png" centred at `phoneCentre` (bezels included): what stands on the board
+/// around the phone, such as the side buttons, must stay clear of it.
+engine::Rect phoneBodyArea(engine::Vec2 phoneCentre);
 
 /// Adds the menu screens' backdrop to `layer` at z 0: "playareabg.png" centred at scale 1 and
 /// eleven rocking, twinkling "particle.png" sparkles at the decoration homes. Returns the

@@ -36,7 +36,7 @@ constexpr int kLastPage = 10;
 const Rect kPaperInside{160, 364, 445, 464};
 // The same for the colour panel's opaque body and the phone's
 const Rect kPanelBody{160, 163, 446, 176};
-const Rect kPhoneBody{131, 186, 502, 646};
+const Rect kPhoneBody{141, 220, 487, 656};
 
 // Whether a node is a sprite showing that picture (a missing file leaves it empty).
 bool shows(const Node* n, const char* file) {

@@ -153,14 +153,18 @@ def family(i: int) -> tuple:
 # --------------------------------------------------------------------------- shared geometry
 # The design space is 768 x 1024 (y up). Most activities show a toy phone with a screen on it.
 #   phone.png   centred at (386.5, 505.51)
-#   *screen.png centred at (382.5, 540.95), SCREEN_W x SCREEN_H: x 158..607, y 255..826
+#   *screen.png centred at (382.5, 540.95), SCREEN_W x SCREEN_H: x 142..623, y 195..887
+# The toy phone, the dress-up and the pony stand the phone at (384, 512) and its screen at
+# (384, 562), 4 units right and 14.56 higher on the phone: the phone's glass is the union of
+# both places (see groups/common.py). The screen's size is what the activities' positions
+# need: their content spans x 142..623 and y 195..887 around the screen's centre.
 # Pictures meant for the phone's screen should fit inside SCREEN_W x SCREEN_H (minus a margin
 # of ~20 px for the rounded corners); design y = 1024 - image y when converting.
 
 DESIGN_W, DESIGN_H = 768, 1024
 PHONE_CENTER = (386.5, 505.51)
 SCREEN_CENTER = (382.5, 540.95)
-SCREEN_W, SCREEN_H = 449, 571
+SCREEN_W, SCREEN_H = 481, 692
 SCREEN_RADIUS = 30
 
 

@@ -29,7 +29,7 @@ W = 120
 HEIGHTS = {0: 160, 1: 130, 2: 80, 4: 160}
 DOOR = (52, 64)
 ROOF = (150, 130)
-THUMB = (96, 80)
+THUMB = (90, 72)
 
 # three stone colours per set: one per part
 STONES = [S.PINK_LIGHT, S.LILAC_LIGHT, S.SKY_LIGHT]
@@ -265,9 +265,9 @@ def site():
                       (398, 122, 17)):
         cr.arc(cx, cy, r, 0, 2 * math.pi)
         cr.fill()
-    # the ground: the side towers stand on design y 418, the middle one on 378; the screen's
-    # top is at design 826.45, so the grass rises to about 404 px from the top
-    top = 826.45
+    # the ground: the side towers stand on design y 418, the middle one on 378; the grass rises
+    # to about that height from the screen's top
+    top = S.SCREEN_CENTER[1] + S.SCREEN_H / 2
     g0 = top - 418 - 6
     cr.move_to(0, g0 + 16)
     cr.curve_to(w * 0.3, g0 - 8, w * 0.7, g0 - 8, w, g0 + 16)
@@ -282,9 +282,10 @@ def site():
         cr.set_source_rgba(1, 1, 1, 0.28)
         cr.arc(x, y, r.uniform(1.5, 3), 0, 2 * math.pi)
         cr.fill()
-    # the tray band for the buttons (design y 255..340)
-    band = top - 340
-    S.rounded_rect(cr, 10, band, w - 20, h - band - 8, 22)
+    # the tray band for the part thumbnails and page buttons (design y 235) and the delete and
+    # done buttons above them (302.5): design y 203..345
+    band = top - 345
+    S.rounded_rect(cr, 10, band, w - 20, h - band - 4, 22)
     cr.set_source_rgba(*S.rgb(S.CREAM, 0.55))
     cr.fill()
     return S.to_image(surf)

@@ -105,89 +105,119 @@ def particle():
 
 
 # --------------------------------------------------------------------------- phone and screens
-# phone.png is centred at (386.5, 505.51); its screen pictures at (382.5, 540.95), 449 x 571,
-# i.e. x 158..607 and y 255.45..826.45 in design units.
-# Left and right, the next/previous buttons stand at x = 67.5 and x = 700 (they are 90 wide:
-# 22.5..112.5 and 655..745), so the body may span at most x 112.5..655; it spans 120.5..644.5:
-# 524 wide, centred on the screen (382.5) so both side bezels are 37.5 wide.
-# The sprite is centred at 386.5, so the canvas is 532 wide (x 120.5..652.5) with the body at
-# its left and 8 transparent columns on the right.
-# Top and bottom: the settings button (64, 977) and the overlay row beside it are 80 high at
-# scale 0.8 (y 937..1017), so the body's top must stay below 937; it is at 884.45 (a top
-# bezel of 58 with the speaker), and the canvas is symmetric about 505.51, so the bottom is at
-# 126.57 (a bottom bezel of 129 holding the round home button). Canvas 532 x 758.
+# The screen pictures are SCREEN_W x SCREEN_H (481 x 692) and stand at (382.5, 540.95) on a
+# phone at (386.5, 505.51): x 142..623, y 195..887. The toy phone, the dress-up and the pony
+# stand the phone at (384, 512) and the screen at (384, 562), i.e. the screen 4 units further
+# right and 14.56 higher on the phone. The phone's glass is the union of both places, relative
+# to the phone's centre x -244.5..240.5 and y -310.56..396, so a screen picture never lies on
+# the bezel; the strip it leaves free shows the glass's dark rim (a status bar at the top, a
+# home bar at the bottom).
+# The bezel is thin: 11.5 at the sides, 25 above (earpiece and camera dots), 25 below. Left
+# and right the next/previous buttons stand at x 22.5..112.5 and 655..745, clear of the body
+# (x 130..639); above, the settings row starts at y 937, clear of the body's top (927.5, or
+# 934 on a phone at (384, 512)).
+# The sprite is centred on the phone's centre, so the canvas is symmetric about it: 513 x 844
+# (x -256.5..256.5, y -422..422), the body in its upper left part.
 
-PHONE_W, PHONE_H = 532, 758
-BODY_W = 524
-SCREEN_X0 = 158 - 120.5            # screen's left edge in canvas pixels: 37.5
-SCREEN_Y0 = 1024 - 826.45 - (1024 - 884.45)  # screen's top edge in canvas pixels: 58
+PHONE_W, PHONE_H = 513, 844
+PHONE_HALF_H = PHONE_H / 2
+GLASS_X0, GLASS_X1 = -244.5, 240.5       # relative to the phone's centre (y up)
+GLASS_Y0, GLASS_Y1 = -310.56, 396.0
+BODY_X0, BODY_X1 = -256.0, 252.0
+BODY_Y0, BODY_Y1 = -335.5, 421.0
+
+
+def _canvas_x(x):
+    return x + PHONE_W / 2
+
+
+def _canvas_y(y):
+    return PHONE_HALF_H - y
 
 
 def phone():
     w, h = PHONE_W, PHONE_H
     surf, cr = S.canvas(w, h)
-    bw, bh = BODY_W, h
-    rad = 78
-    S.phone_shell(cr, bw, bh, rad)
-    # gloss along the left edge
-    S.rounded_rect(cr, 20, 24, 26, bh - 70, 13)
-    cr.set_source(S.vgradient(0, bh, S.WHITE, S.WHITE, 0.45, 0.05))
+    bx0, bx1 = _canvas_x(BODY_X0), _canvas_x(BODY_X1)
+    by0, by1 = _canvas_y(BODY_Y1), _canvas_y(BODY_Y0)
+    bw, bh = bx1 - bx0, by1 - by0
+    rad = 46
+    # soft shadow, the body with a sideways gradient and a rose rim
+    S.rounded_rect(cr, bx0 + 2, by0 + 3, bw, bh, rad)
+    cr.set_source_rgba(*S.rgb(S.SHADOW, 0.22))
     cr.fill()
-    # screen recess: a plum frame 6 px around the screen picture
-    sx, sy, sw, sh = SCREEN_X0, SCREEN_Y0, S.SCREEN_W, S.SCREEN_H
-    S.rounded_rect(cr, sx - 7, sy - 7, sw + 14, sh + 14, S.SCREEN_RADIUS + 7)
-    cr.set_source_rgb(*S.rgb(S.WHITE))
-    cr.fill()
-    S.rounded_rect(cr, sx - 4, sy - 4, sw + 8, sh + 8, S.SCREEN_RADIUS + 4)
-    cr.set_source_rgb(*S.rgb(S.PLUM))
-    cr.fill()
-    S.rounded_rect(cr, sx, sy, sw, sh, S.SCREEN_RADIUS)
-    cr.set_source_rgb(*S.rgb(S.mix(S.PLUM, S.LILAC, 0.5)))
-    cr.fill()
-    # top bezel (58 px): speaker slot, camera, two little rhinestones
-    cx = sx + sw / 2
-    ty = sy / 2 + 2
-    S.rounded_rect(cr, cx - 46, ty - 6, 92, 12, 6)
-    cr.set_source_rgb(*S.rgb(S.ROSE))
-    cr.fill()
-    for dx, col in ((-80, S.SKY), (80, S.MINT)):
-        cr.arc(cx + dx, ty, 8, 0, 2 * math.pi)
-        cr.set_source_rgb(*S.rgb(S.WHITE))
-        cr.fill()
-        cr.arc(cx + dx, ty, 6, 0, 2 * math.pi)
-        cr.set_source_rgb(*S.rgb(col))
-        cr.fill()
-        cr.arc(cx + dx - 2, ty - 2, 2, 0, 2 * math.pi)
-        cr.set_source_rgba(1, 1, 1, 0.9)
-        cr.fill()
-    # bottom bezel (129 px): round home button with a heart
-    by = sy + sh + (bh - 10 - (sy + sh)) / 2 + 2
-    br = 40
-    cr.arc(cx, by + 4, br, 0, 2 * math.pi)
-    cr.set_source_rgba(*S.rgb(S.SHADOW, 0.25))
-    cr.fill()
-    cr.arc(cx, by, br, 0, 2 * math.pi)
-    rg = cairo.RadialGradient(cx - 12, by - 14, 4, cx, by, br)
-    rg.add_color_stop_rgb(0, *S.rgb(S.WHITE))
-    rg.add_color_stop_rgb(1, *S.rgb(S.LILAC_LIGHT))
-    cr.set_source(rg)
+    S.rounded_rect(cr, bx0, by0, bw - 1, bh - 1, rad)
+    g = cairo.LinearGradient(bx0, 0, bx1, 0)
+    g.add_color_stop_rgb(0.0, *S.rgb(S.mix(S.HOT_PINK, S.WHITE, 0.15)))
+    g.add_color_stop_rgb(0.5, *S.rgb(S.mix(S.PINK, S.WHITE, 0.1)))
+    g.add_color_stop_rgb(1.0, *S.rgb(S.HOT_PINK))
+    cr.set_source(g)
     cr.fill_preserve()
-    cr.set_line_width(4)
+    cr.set_line_width(3)
     cr.set_source_rgb(*S.rgb(S.ROSE))
     cr.stroke()
-    S.heart_path(cr, cx, by + 2, 34)
-    cr.set_source_rgb(*S.rgb(S.HOT_PINK))
+    # the glass: a white line and a plum rim around its dark face
+    gx0, gx1 = _canvas_x(GLASS_X0), _canvas_x(GLASS_X1)
+    gy0, gy1 = _canvas_y(GLASS_Y1), _canvas_y(GLASS_Y0)
+    gw, gh = gx1 - gx0, gy1 - gy0
+    S.rounded_rect(cr, gx0 - 5, gy0 - 5, gw + 10, gh + 10, S.SCREEN_RADIUS + 5)
+    cr.set_source_rgb(*S.rgb(S.WHITE))
     cr.fill()
-    # side buttons (volume) on the right edge, drawn as little bumps inside the body
-    for yy in (200, 270):
-        S.rounded_rect(cr, bw - 14, yy, 8, 48, 4)
+    S.rounded_rect(cr, gx0 - 3, gy0 - 3, gw + 6, gh + 6, S.SCREEN_RADIUS + 3)
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.fill()
+    S.rounded_rect(cr, gx0, gy0, gw, gh, S.SCREEN_RADIUS)
+    glass = S.mix(S.PLUM, S.LILAC, 0.45)
+    cr.set_source_rgb(*S.rgb(glass))
+    cr.fill()
+    light = S.rgb(S.mix(S.LILAC_LIGHT, S.WHITE, 0.4))
+    # status bar in the strip the screen leaves free at the top of the glass (14.56 high)
+    sy = gy0 + 7.3
+    for i in range(4):
+        cr.rectangle(gx0 + 34 + i * 6, sy + 3 - i * 1.3, 4, 2.5 + i * 1.3)
+    cr.set_source_rgb(*light)
+    cr.fill()
+    S.rounded_rect(cr, gx1 - 58, sy - 3.5, 20, 7, 2)
+    cr.set_line_width(1.4)
+    cr.stroke()
+    cr.rectangle(gx1 - 56.5, sy - 2, 13, 4)
+    cr.fill()
+    cr.rectangle(gx1 - 37.5, sy - 1.5, 2, 3)
+    cr.fill()
+    # home bar in the strip left free at the bottom (a phone at (384, 512))
+    S.rounded_rect(cr, (gx0 + gx1) / 2 - 44, gy1 - 9.5, 88, 5, 2.5)
+    cr.set_source_rgb(*light)
+    cr.fill()
+    # top bezel: earpiece slot between two camera rhinestones
+    cx = (gx0 + gx1) / 2
+    ty = (by0 + gy0 - 5) / 2 + 1
+    S.rounded_rect(cr, cx - 34, ty - 3.5, 68, 7, 3.5)
+    cr.set_source_rgb(*S.rgb(S.ROSE))
+    cr.fill()
+    for dx, col in ((-62, S.SKY), (62, S.MINT)):
+        cr.arc(cx + dx, ty, 6, 0, 2 * math.pi)
+        cr.set_source_rgb(*S.rgb(S.WHITE))
+        cr.fill()
+        cr.arc(cx + dx, ty, 4.5, 0, 2 * math.pi)
+        cr.set_source_rgb(*S.rgb(col))
+        cr.fill()
+        cr.arc(cx + dx - 1.5, ty - 1.5, 1.5, 0, 2 * math.pi)
+        cr.set_source_rgba(1, 1, 1, 0.9)
+        cr.fill()
+    # bottom bezel: a small heart, as on a toy
+    S.heart_path(cr, cx, (gy1 + 5 + by1) / 2, 11)
+    cr.set_source_rgb(*S.rgb(S.ROSE))
+    cr.fill()
+    # volume buttons on the right edge
+    for yy in (by0 + 150, by0 + 215):
+        S.rounded_rect(cr, bx1 - 4, yy, 6, 44, 3)
         cr.set_source_rgb(*S.rgb(S.ROSE))
         cr.fill()
     S.save_png(S.to_image(surf), "phone.png")
 
 
 def screens():
-    """The two plain screens (449 x 571, centred at (382.5, 540.95)): quiet gradients with
+    """The two plain screens (481 x 692, centred at (382.5, 540.95)): quiet gradients with
     a faint pattern, since letters, digits and pictures are shown on them."""
     S.save_png(S.phone_screen(S.SKY_LIGHT, S.mix(S.SKY, S.SKY_LIGHT, 0.35), "stars",
                               seed="bluescreen.png"), "bluescreen.png")
@@ -197,7 +227,7 @@ def screens():
 
 def arrow_button(direction):
     """nextbtn.png / prevbtn.png: 90 x 100. The centres are x = 700 and x = 67.5 beside the
-    phone (body x 120.5..644.5), so at most 90 wide; 100 high keeps a finger-sized target."""
+    phone (body x 130..639), so at most 90 wide; 100 high keeps a finger-sized target."""
     w, h = 90, 100
     img = S.glossy_button(w, S.SKY, None, shape="circle", height=h, border_width=5)
     surf, cr = S.canvas(w, h)
