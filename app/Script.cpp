@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <sstream>
 
@@ -12,11 +13,18 @@ namespace {
 
 // A wait this long is a typing slip, not a session (and keeps the step count in range).
 constexpr double kLongestWaitSec = 24 * 3600;
+// Points this far outside the 768 x 1024 design area are typing slips too; farther still, a
+// stroke's length or a float's range would give out.
+constexpr double kFarthestPoint = 1e5;
+// The most words a command takes (drag X1 Y1 X2 Y2 S).
+constexpr std::size_t kMostWords = 6;
 
+// The line's words, but no more than one past kMostWords: a line with more is bad whatever it
+// says, however long it is.
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && words.size() <= kMostWords) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         std::size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
@@ -32,14 +40,15 @@ bool parseNumber(std::string_view word, double& out) {
 }
 
 struct LineParser {
-    int line;
+    std::int64_t line;
     std::vector<std::string_view> words;
     std::string error;
 
     bool expectArgs(std::size_t n, const char* shape) {
         if (words.size() - 1 == n) return true;
         std::ostringstream s;
-        s << inQuotes(words[0]) << " takes " << shape << ", got " << (words.size() - 1)
+        s << inQuotes(words[0]) << " takes " << shape << ", got "
+          << (words.size() > kMostWords ? "more than " + std::to_string(kMostWords - 1) : std::to_string(words.size() - 1))
           << (words.size() == 2 ? " argument" : " arguments");
         error = s.str();
         return false;
@@ -52,6 +61,10 @@ struct LineParser {
     bool point(std::size_t i, engine::Vec2& out) {
         double x = 0, y = 0;
         if (!number(i, x) || !number(i + 1, y)) return false;
+        if (std::fabs(x) > kFarthestPoint || std::fabs(y) > kFarthestPoint) {
+            error = "points must lie within -100000 to 100000, not " + printable(words[i]) + " " + printable(words[i + 1]);
+            return false;
+        }
         out = {float(x), float(y)};
         return true;
     }
@@ -85,7 +98,7 @@ long long stepsFor(double seconds, double stepSec) {
 ScriptResult parseScript(std::string_view text) {
     using Kind = ScriptCommand::Kind;
     ScriptResult result;
-    int lineNo = 0;
+    std::int64_t lineNo = 0;
     // one finger: a move or an up needs a touch down, and a new touch needs the last one lifted
     bool touching = false;
     // a UTF-8 byte-order mark some editors put at the start is no part of the first line

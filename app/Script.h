@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,13 @@ struct ScriptCommand {
     engine::Vec2 to;         ///< the end of a drag
     double seconds = 0;      ///< wait and drag
     std::string name;        ///< shot and dump: a plain file name without extension
-    int line = 0;            ///< 1-based line in the script
+    std::int64_t line = 0;   ///< 1-based line in the script
 };
 
 /// A parsed script, or the first bad line.
 struct ScriptResult {
     std::vector<ScriptCommand> commands;
-    int errorLine = 0;       ///< 0 when the script is good
+    std::int64_t errorLine = 0;  ///< 0 when the script is good
     std::string error;       ///< what is wrong with that line
     [[nodiscard]] bool ok() const { return errorLine == 0; }
 };

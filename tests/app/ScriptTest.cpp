@@ -84,6 +84,12 @@ TEST(ScriptParse, BadLinesNameTheirLineAndTheFault) {
         {"down 1 2\ndown 3 4", "while a touch is down"},
         {"down 1 2\ntap 3 4", "while a touch is down"},
         {"down 1 2\ndrag 1 2 3 4 1", "while a touch is down"},
+        // points far outside the design area (a stroke to 1e9 is gigabytes of stamps; 1e39 is
+        // finite as a double but not as the game's float)
+        {"drag 300 500 1e9 1e9 0.05", "points must lie within -100000 to 100000"},
+        {"tap 1e39 5", "points must lie within"},
+        {"down 5 -100001", "points must lie within"},
+        {"tap 1 2 3 4 5 6 7 8 9", "got more than 5 arguments"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -95,6 +101,19 @@ TEST(ScriptParse, BadLinesNameTheirLineAndTheFault) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(ScriptParse, PointsAtTheEdgeOfTheRangeAndLinesOfMillionsOfWords) {
+    auto edge = tiara::parseScript("tap 100000 -100000\ndrag -1e5 0 1e5 1024 0.1\n");
+    ASSERT_TRUE(edge.ok()) << edge.error;
+    EXPECT_FLOAT_EQ(edge.commands[1].from.x, -100000);
+
+    // a line of millions of words is refused without holding them all
+    std::string many = "tap";
+    for (int i = 0; i < 2000000; ++i) many += " 1";
+    auto r = tiara::parseScript(many);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("got more than 5"), std::string::npos) << r.error;
 }
 
 TEST(ScriptParse, ATouchsThreePhases) {
