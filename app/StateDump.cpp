@@ -38,6 +38,14 @@ namespace {
 // Keys stay in the order they are written, so the same state always gives the same bytes.
 using Json = nlohmann::ordered_json;
 
+// Adds a key known to be new (it comes from a sorted, unique source) in constant time: the
+// ordered object's own insert looks through every key it holds first, which made a dump of a
+// settings file with a hundred thousand keys take minutes.
+void appendNew(Json& object, std::string key, Json value) {
+    auto& members = object.get_ref<Json::object_t&>();
+    static_cast<Json::object_t::Container&>(members).emplace_back(std::move(key), std::move(value));
+}
+
 GlobalsProvider& globalsProvider() {
     static GlobalsProvider provider;
     return provider;
@@ -259,7 +267,7 @@ Json filesJson() {
         found.emplace_back(fs::relative(it->path(), dir, sizeError).generic_string(), sizeError ? 0 : size);
     }
     std::sort(found.begin(), found.end());
-    for (const auto& [name, size] : found) out[name] = size;
+    for (auto& [name, size] : found) appendNew(out, std::move(name), size);
     return out;
 }
 
@@ -303,8 +311,8 @@ std::string stateJson() {
 
     Json settings = Json::object();
     for (const auto& [key, value] : engine::KeyValueStore::instance().entries()) {
-        if (auto* i = std::get_if<int>(&value)) settings[key] = *i;
-        else settings[key] = number(std::get<float>(value));
+        if (auto* i = std::get_if<int>(&value)) appendNew(settings, key, *i);
+        else appendNew(settings, key, number(std::get<float>(value)));
     }
     j["settings"] = std::move(settings);
 

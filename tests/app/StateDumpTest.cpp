@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -164,6 +165,30 @@ TEST_F(StateDumpTest, GlobalsSettingsAudioScheduleAndFilesAreListed) {
 
     // the same state gives the same bytes
     EXPECT_EQ(tiara::stateJson(), tiara::stateJson());
+}
+
+TEST_F(StateDumpTest, ASettingsFileOfAHundredThousandKeysIsDumpedWhole) {
+    // a dump builds its sections in one pass: this took minutes when each key looked through
+    // every key before it
+    constexpr int kKeys = 100000;
+    std::string file = "{";
+    for (int i = 0; i < kKeys; ++i) file += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    file += "}";
+    const std::string path = writableDir() + "settings.json";
+    { std::ofstream(path) << file; }
+    KeyValueStore::resetInstance(path);
+    for (int i = 0; i < 50; ++i) std::ofstream(writableDir() + "f" + std::to_string(i)) << i;
+
+    // read back unordered: an ordered reader of that many keys is as slow as the old dump
+    const std::string text = tiara::stateJson();
+    const auto state = nlohmann::json::parse(text);
+    ASSERT_EQ(state["settings"].size(), std::size_t(kKeys));
+    EXPECT_EQ(state["settings"]["k0"], 0);
+    EXPECT_EQ(state["settings"]["k99999"], 99999);
+    EXPECT_EQ(state["files"].size(), 51u);
+    EXPECT_EQ(state["files"]["f7"], 1);
+    // and still in the settings' own order
+    EXPECT_LT(text.find("\"k10\""), text.find("\"k2\""));
 }
 
 TEST_F(StateDumpTest, WidgetsParticlesPicturesAndDrawingsShowTheirState) {
