@@ -9,8 +9,9 @@
 /// sound in a sequence lasts exactly as long as its cue (and restarts on every repeat).
 class SoundCueAction : public engine::ActionInterval {
 public:
-    /// A cue of `fileName` lasting `durationSec`; nullptr when the duration is unusable.
-    static engine::RefPtr<SoundCueAction> create(const std::string& fileName, double durationSec);
+    /// A cue of `fileName` lasting `durationSec`; nullptr when the duration is unusable. With a
+    /// `fadeOutMs`, the sound fades out over that time when the cue ends instead of stopping dead.
+    static engine::RefPtr<SoundCueAction> create(const std::string& fileName, double durationSec, int fadeOutMs = 0);
 
     [[nodiscard]] virtual const std::string& getFileName() const { return fileName_; }
     /// The effect id of the last start (0 before the first).
@@ -26,4 +27,5 @@ public:
 private:
     std::string fileName_;
     std::uint32_t effectId_ = 0;
+    int fadeOutMs_ = 0;
 };

@@ -134,7 +134,8 @@ void Setting_panel::menuItemFunction(Node* sender) {
             menuButton_->stopAllActions();
             menuButton_->setScale(kItemScale);
             pressAnimation(menuButton_.get());
-            restoreGameMusic();
+            // an activity's own music plays on under the dialog: "No" keeps the child where it
+            // was, and "Yes" leaves through the back key, whose transit screen restores the music
             GameLauncher::OpenKeyBackDialog();
             break;
         case kTagSound:

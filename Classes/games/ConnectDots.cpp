@@ -5,6 +5,7 @@
 #include "common/BoardWord.h"
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/SpokenNames.h"
 
 using namespace engine;
 
@@ -112,6 +113,10 @@ bool ConnectDots::init() {
 
     pager_.build(board_, kNextAt, kPreviousAt, PagerButtons::kEnabledOpacity, 0.5f);
 
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
+
     auto fingerLine = DrawNode::create();
     board_->addChild(fingerLine.get(), 0);
     fingerLine_ = fingerLine.get();
@@ -179,6 +184,15 @@ bool ConnectDots::onTouchBegan(Touch* touch, Event*) {
         dot->setTexture("mini_game_5button_selected.png");
         dragging_ = true;
         touchIsStroke_ = true;
+        return true;
+    }
+    // a tap on the next dot reaches it too, for a child who cannot draw a line yet; a finger
+    // that stays down goes on drawing from there
+    const std::size_t next = std::size_t(current_) + 1;
+    if (next < dots_.size() && grown(dots_[next]->getBoundingBox(), kStartMargin).containsPoint(p)) {
+        touchIsStroke_ = true;
+        reachNext();
+        if (!isSolved()) dragging_ = true;
     }
     return true;
 }
@@ -211,6 +225,8 @@ void ConnectDots::reachNext() {
     if (to + 1 == dots_.size()) {
         solve();
     } else {
+        // each dot says its number; the closing one, back on dot 1, names the picture instead
+        spoken::say(voice_, spoken::number(int(to) + 1), kNumberDelaySec);
         startPulse(dots_[to]);
     }
 }
@@ -223,6 +239,8 @@ void ConnectDots::solve() {
     audio().playEffect("object_tap_sparkle.mp3", false, 1.0f, 0.0f, 1.0f);
     addSparkle(this, "bl.plist", kWindowCentre, 80);
     backdrop_->setOpacity(kLocked);
+    // the picture's name, once it has shown
+    spoken::say(voice_, spoken::dotsPicture(pictureNumber_), kNameDelaySec);
 
     auto wobble = Sequence::create({SkewBy::create(0.3f, -10, -10), SkewBy::create(0.6f, 20, 20),
                                     SkewTo::create(0.3f, 0, 0)});

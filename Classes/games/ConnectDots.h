@@ -40,6 +40,8 @@ public:
     [[nodiscard]] engine::DrawNode* fingerLine() const { return fingerLine_; }
     [[nodiscard]] engine::DrawNode* finishedLines() const { return finishedLines_; }
     [[nodiscard]] const PagerButtons& pager() const { return pager_; }
+    /// Carries the spoken numbers and the picture's name.
+    [[nodiscard]] engine::Node* voice() const { return voice_; }
 
     /// The backdrop's opacity from the solve until the next layout: no touch is taken.
     static constexpr std::uint8_t kLocked = 254;
@@ -50,6 +52,10 @@ public:
     /// How far beside the current dot's box a stroke may still start (design units): a
     /// 48-unit dot is a small target for a small finger.
     static constexpr float kStartMargin = 16;
+    /// A reached dot says its number this long after the chime; the picture's name comes this
+    /// long after it shows.
+    static constexpr float kNumberDelaySec = 0.15f;
+    static constexpr float kNameDelaySec = 0.6f;
 
 protected:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -69,6 +75,7 @@ private:
     engine::Sprite* picture_ = nullptr;
     engine::DrawNode* fingerLine_ = nullptr;
     engine::DrawNode* finishedLines_ = nullptr;
+    engine::Node* voice_ = nullptr;
     PagerButtons pager_;
     std::vector<engine::Sprite*> dots_;
     std::vector<engine::Vec2> path_;

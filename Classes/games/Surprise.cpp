@@ -1,6 +1,8 @@
 #include "games/Surprise.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/BoardWord.h"
 #include "common/CommonBackdrop.h"
@@ -13,6 +15,21 @@ using namespace engine;
 namespace {
 
 constexpr float kToyHidden = 0.4f;
+
+// The toys of this visit to the eggs (a new egg is a new scene, the visit goes on): the shelf
+// holds each toy found, in the order found; the round holds the toys out since the last time
+// every toy had come out, so none comes again before the others.
+struct EggVisit {
+    std::vector<int> shelf;
+    std::vector<int> round;
+};
+
+EggVisit& eggVisit() {
+    static EggVisit v;
+    return v;
+}
+
+bool contains(const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); }
 
 RefPtr<Action> rocking() {
     return RepeatForever::create(Sequence::create(
@@ -37,7 +54,36 @@ void playCrack() { audio().playEffect("Eggcrek.mp3", false, 1.0f, 0.0f, 1.0f); }
 }  // namespace
 
 RefPtr<Scene> Surprise::createScene() {
+    // from the menu: a new visit, an empty shelf
+    eggVisit() = {};
     return makeScreenScene<Surprise>();
+}
+
+std::vector<int> Surprise::shelf() { return eggVisit().shelf; }
+
+int Surprise::pickToy() {
+    std::vector<int> left;
+    for (int n = 1; n <= kToys; ++n) {
+        if (!contains(eggVisit().round, n)) left.push_back(n);
+    }
+    if (left.empty()) {
+        // every toy has come out: a new round
+        eggVisit().round.clear();
+        for (int n = 1; n <= kToys; ++n) left.push_back(n);
+    }
+    return left[random::next() % std::uint32_t(left.size())];
+}
+
+Vec2 Surprise::shelfSlot(int i) { return {kShelfFirst.x + kShelfPitch * float(i), kShelfFirst.y}; }
+
+Sprite* Surprise::addToShelf(int toy, int index) {
+    auto small = Sprite::create(board::numberedFile("toy%d.png", toy));
+    const float side = std::max(1.0f, std::max(small->getContentSize().width, small->getContentSize().height));
+    small->setScale(kShelfToySide / side);
+    small->setPosition(shelfSlot(index));
+    board_->addChild(small.get(), 0);
+    shelfSprites_.push_back(small.get());
+    return small.get();
 }
 
 bool Surprise::init() {
@@ -45,7 +91,7 @@ bool Surprise::init() {
     addCommonBackdrop(this);
     board_ = addPhoneBoard(this, "surprisebg.png", 0);
 
-    toyNumber_ = int(random::next() % 13) + 1;
+    toyNumber_ = pickToy();
     wrapperNumber_ = int(random::next() % 12) + 1;
     stage_ = 2;
 
@@ -69,6 +115,13 @@ bool Surprise::init() {
     egg_->runAction(rocking());
     wrapper_->runAction(rocking());
 
+    const auto found = eggVisit().shelf;
+    for (std::size_t i = 0; i < found.size(); ++i) addToShelf(found[i], int(i));
+
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
+
     registerListeners();
     return true;
 }
@@ -81,6 +134,20 @@ void Surprise::onTouchEnded(Touch* touch, Event*) {
         tapWrapper();
     } else if (egg_->getTag() == kCrackableTag && egg_->getBoundingBox().containsPoint(p)) {
         tapEgg();
+    } else if (toyOut_ && toy_->getBoundingBox().containsPoint(p)) {
+        twirlToy();
+    }
+}
+
+void Surprise::twirlToy() {
+    if (toy_->getActionByTag(kTwirlTag)) return;
+    auto twirl = RotateBy::create(kTwirlSec, 360);
+    twirl->setTag(kTwirlTag);
+    toy_->runAction(twirl.get());
+    // once its own words are over, it says its name again
+    if (named_) {
+        voice_->stopAllActions();
+        voice_->runAction(SoundCueAction::create(board::numberedFile("Toy_%d.mp3", toyNumber_), 1.02).get());
     }
 }
 
@@ -110,11 +177,16 @@ void Surprise::tapEgg() {
     }
     egg_->setTag(0);
     egg_->setVisible(false);
-    stage_ = 1;  // no tap counts any more
+    stage_ = 1;  // no tap cracks or tears any more; the toy takes them
     toyComesOut();
 }
 
 void Surprise::toyComesOut() {
+    toyOut_ = true;
+    EggVisit& v = eggVisit();
+    if (!contains(v.round, toyNumber_)) v.round.push_back(toyNumber_);
+    const bool newOnShelf = !contains(v.shelf, toyNumber_);
+    if (newOnShelf) v.shelf.push_back(toyNumber_);
     const int wobble = int(random::next() % 3);
     const int cheer = int(random::next() % 3) + 1;
     toy_->runAction(Sequence::create({
@@ -126,7 +198,17 @@ void Surprise::toyComesOut() {
         SoundCueAction::create(board::numberedFile("Possitev_%d.mp3", cheer), 0.76),
         SoundCueAction::create("it_s.mp3", 0.44),
         SoundCueAction::create(board::numberedFile("Toy_%d.mp3", toyNumber_), 1.02),
-        CallFunc::create([this] { Complet(); }),
+        CallFunc::create([this, newOnShelf] {
+            named_ = true;
+            if (newOnShelf) {
+                // a new toy joins the shelf with a pop
+                Sprite* small = addToShelf(toyNumber_, int(eggVisit().shelf.size()) - 1);
+                const float s = small->getScale();
+                small->setScale(0);
+                small->runAction(EaseBackOut(ScaleTo::create(0.3f, s)).get());
+            }
+            Complet();
+        }),
     }));
 }
 
@@ -135,7 +217,8 @@ void Surprise::Complet() {
 }
 
 void Surprise::Replace() {
-    Director::instance().replaceScene(createScene().get());
+    // the next egg of the same visit: the shelf stays
+    Director::instance().replaceScene(makeScreenScene<Surprise>().get());
 }
 
 void Surprise::onKeyReleased(KeyCode key, Event*) {

@@ -2,6 +2,8 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/PlacedSprite.h"
+#include "common/SoundCueAction.h"
+#include "common/SpokenNames.h"
 #include "painting/BrushStamps.h"
 
 using namespace engine;
@@ -67,6 +69,10 @@ bool Scracht_view::init() {
     }
     rendererCanErase("Scracht_view");
 
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
+
     buildCover();
     registerListeners();
     return true;
@@ -79,10 +85,51 @@ void Scracht_view::buildCover() {
     cover_->end();
     Director::instance().getRenderer().flush();
     coverSource_->setVisible(false);
+    // a new cover: what it hides now is what the child has to uncover
+    coverBaseline_ = coveredSamples();
+    cheered_ = false;
+    scratched_ = false;
+}
+
+int Scracht_view::coveredSamples() {
+    const Image pixels = cover_->readPixels();
+    if (pixels.empty()) return 0;
+    // the cover is a design-size target at the container's origin: design units map to its pixels
+    const float sx = float(pixels.width) / 768.0f, sy = float(pixels.height) / 1024.0f;
+    const Rect r = picture_->getBoundingBox();
+    int covered = 0;
+    for (float y = r.minY(); y < r.maxY(); y += kSampleStep) {
+        for (float x = r.minX(); x < r.maxX(); x += kSampleStep) {
+            const int px = int(x * sx), py = int((1024.0f - y) * sy);
+            if (px < 0 || py < 0 || px >= pixels.width || py >= pixels.height) continue;
+            if (pixels.pixel(px, py).a > kCoveredAlpha) ++covered;
+        }
+    }
+    return covered;
+}
+
+void Scracht_view::checkUncovered() {
+    if (cheered_ || !scratched_ || coverBaseline_ <= 0) return;
+    scratched_ = false;
+    if (float(coveredSamples()) > float(coverBaseline_) * kLeftCoveredShare) return;
+    cheered_ = true;
+    // the whole picture is out: a cheer, then what it is
+    const int cheer = int(random::next() % 3) + 1;
+    voice_->stopAllActions();
+    voice_->runAction(Sequence::create({SoundCueAction::create("Happy" + std::to_string(cheer) + ".mp3", kCheerCueSec),
+                                        SoundCueAction::create(spoken::scratchPicture(family_, shown_), spoken::kNameCueSec)})
+                          .get());
+    auto sparkle = ParticleSystem::create("bl.plist");
+    sparkle->setPosition(container_->convertToWorldSpace(kPictureAt));
+    sparkle->setAutoRemoveOnFinish(true);
+    addChild(sparkle.get(), 3);
 }
 
 void Scracht_view::showMode(Mode m) {
     ++counter_;
+    family_ = int(m);
+    shown_ = counter_;
+    voice_->stopAllActions();
     picture_->setTexture(pictureFile(m, counter_));
     coverSource_->setTexture(coverFile(m, counter_));
 }
@@ -142,6 +189,7 @@ void Scracht_view::onTouchMoved(Touch* touch, Event*) {
     drawBrushStamps(*brush, stamps);
     cover_->end();
     Director::instance().getRenderer().flush();
+    scratched_ = true;
     // the scratching sound starts once a stroke scratches over the picture
     if (!soundOn_ && picture_->getBoundingBox().containsPoint(q)) {
         soundOn_ = true;
@@ -151,7 +199,9 @@ void Scracht_view::onTouchMoved(Touch* touch, Event*) {
 
 void Scracht_view::onTouchEnded(Touch* touch, Event*) {
     recordTouch(touch);
-    if (!soundOn_) return;
-    soundOn_ = false;
-    audio().stopAllEffects();
+    if (soundOn_) {
+        soundOn_ = false;
+        audio().stopAllEffects();
+    }
+    checkUncovered();
 }

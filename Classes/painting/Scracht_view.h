@@ -41,6 +41,20 @@ public:
     static const engine::Rect kHintArea;
     static constexpr engine::Vec2 kHandGone{1500, 2000};
     static constexpr int kPictures = 10;
+    /// A picture counts as uncovered when at most this share of what its cover hid is still
+    /// covered (a few specks a small finger cannot find do not keep the cheer away).
+    static constexpr float kLeftCoveredShare = 0.03f;
+    /// Design units between two looks at the cover, and the alpha above which a look is covered.
+    static constexpr float kSampleStep = 4;
+    static constexpr std::uint8_t kCoveredAlpha = 24;
+    static constexpr double kCheerCueSec = 1.1;
+
+    /// Carries the cheer and the picture's name.
+    [[nodiscard]] engine::Node* voice() const { return voice_; }
+    /// The shown picture: its mode (family 1 to 3) and number (1 to 10).
+    [[nodiscard]] int shownFamily() const { return family_; }
+    [[nodiscard]] int shownPicture() const { return shown_; }
+    [[nodiscard]] bool cheered() const { return cheered_; }
 
 protected:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -51,6 +65,10 @@ private:
     void showMode(Mode m);
     void buildCover();
     void pulse(engine::Node* button) const;
+    /// Samples of the picture's area the cover still hides (0 without pixels to read).
+    int coveredSamples();
+    /// After a stroke: cheers once the picture is wholly uncovered.
+    void checkUncovered();
 
     engine::Layer* container_ = nullptr;
     std::array<engine::Sprite*, 3> modeButtons_{};
@@ -66,4 +84,11 @@ private:
     int width_ = 1;
     bool soundOn_ = false;
     bool handGone_ = false;
+    engine::Node* voice_ = nullptr;
+    int family_ = 1;
+    int shown_ = 1;
+    int coverBaseline_ = 0;
+    bool cheered_ = false;
+    // a stroke scratched the cover since the last look
+    bool scratched_ = false;
 };

@@ -1,7 +1,12 @@
 #include "pretend/BabyPhone.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "common/BoardWord.h"
 #include "common/CommonBackdrop.h"
+#include "common/SoftBounce.h"
 #include "common/SoundCueAction.h"
 #include "common/Squeeze.h"
 #include "pretend/PhoneLayout.h"
@@ -31,6 +36,12 @@ const std::string kReceiveKey = "receivecalling";
 const std::string kSpeakKey = "jshoncalling";
 const std::string kRestKey = "cansalbtn";
 const std::string kDialKey = "callmainscreen";
+const std::string kArmKey = "armHangUp";
+
+const std::vector<std::string> kMouthFrames{"Calling_Mouth_1.png", "Calling_Mouth_2.png", "Calling_Mouth_3.png",
+                                            "Calling_Mouth_4.png"};
+constexpr float kMouthFrameSec = 0.12f;
+constexpr float kMouthLeadSec = 0.1f;
 
 // the spoken name of what key k types
 std::string keyVoiceFile(int k) {
@@ -153,15 +164,45 @@ bool BabyPhone::onTouchBegan(Touch* touch, Event*) {
         if (key->getBoundingBox().containsPoint(p) && key->isVisible() && !hangUpButton_->isVisible()) pressKey(k);
     }
     if (hangUpButton_->getBoundingBox().containsPoint(p) && hangUpButton_->isVisible()) {
-        hangUp();
+        // the second tap of a double tap on the call (or answer) button is not a hang-up
+        if (hangUpArmed_) {
+            hangUp();
+        } else {
+            SoftBounce::play(hangUpButton_);
+        }
         return true;
     }
     if (answerButton_->getBoundingBox().containsPoint(p) && answerButton_->isVisible()) {
         answer();
         return true;
     }
-    if (callButton_->getBoundingBox().containsPoint(p) && callButton_->isVisible()) call();
+    if (callButton_->getBoundingBox().containsPoint(p) && callButton_->isVisible()) {
+        call();
+        return true;
+    }
+    if (princess_->isVisible() && princess_->getBoundingBox().containsPoint(p)) giggle();
     return true;
+}
+
+void BabyPhone::giggle() {
+    if (princess_->getActionByTag(kGiggleTag)) return;
+    audio().playEffect(kGiggleSound, false, 1.0f, 0.0f, 1.0f);
+    // a shy little wiggle on her feet
+    auto wiggle = Sequence::create({RotateBy::create(0.12f, -6), RotateBy::create(0.24f, 12), RotateBy::create(0.12f, -6)});
+    wiggle->setTag(kGiggleTag);
+    princess_->runAction(wiggle.get());
+}
+
+void BabyPhone::showHangUp(Vec2 at) {
+    SoftBounce::settle(hangUpButton_);
+    hangUpButton_->setPosition(at);
+    hangUpButton_->setVisible(true);
+    hangUpArmed_ = false;
+    scheduleOnce([this](float) { hangUpArmed_ = true; }, kHangUpArmSec, kArmKey);
+}
+
+bool BabyPhone::callInProgress() const {
+    return hangUpButton_->isVisible() || princess_->isVisible() || isScheduled(kDialKey);
 }
 
 void BabyPhone::hush() {
@@ -196,6 +237,8 @@ void BabyPhone::hangUp() {
     unschedule(kSpeakKey);
     // a rest still pending from the call would otherwise cut her next call short
     unschedule(kRestKey);
+    unschedule(kArmKey);
+    SoftBounce::settle(hangUpButton_);
     hangUpButton_->setPosition(kHangUpCentre);
     straightenPhone();
     squeeze(hangUpButton_);
@@ -210,11 +253,14 @@ void BabyPhone::hangUp() {
 void BabyPhone::answer() {
     hush();
     audio().playEffect("phone_pick_up_3.mp3", false, 1.0f, 0.0f, 1.0f);
-    background_->runAction(SoundCueAction::create("Princess_Talking.mp3", 5.0).get());
-    scheduleOnce([this](float) { cansalbtn(); }, 5.0f, kRestKey);
+    background_->runAction(SoundCueAction::create("Princess_Talking.mp3", kAnswerTalkSec).get());
+    talkPhrases_ = 1;
+    talkCueSec_ = kAnswerTalkSec;
+    scheduleOnce([this](float) { cansalbtn(); }, kAnswerTalkSec, kRestKey);
     clearTicks();
     answerButton_->setVisible(false);
-    hangUpButton_->setPosition(kHangUpCentre);
+    // it moves under the finger that answered: armed again a moment later
+    showHangUp(kHangUpCentre);
     princessCaption_->setPosition(kPrincessCaptionLeft);
     straightenPhone();
     scheduleOnce([this](float) { jshoncalling(); }, 0, kSpeakKey);
@@ -224,8 +270,10 @@ void BabyPhone::call() {
     hush();
     audio().playEffect("Bip2.mp3", false, 1.0f, 0.0f, 1.0f);
     runAction(SoundCueAction::create("telephone_ring_4.mp3", 2.0).get());
-    background_->runAction(Sequence::create(
-        {DelayTime::create(2.0f), Repeat::create(SoundCueAction::create("Princess_Talking.mp3", 4.0), 4)}));
+    background_->runAction(Sequence::create({DelayTime::create(2.0f),
+                                             Repeat::create(SoundCueAction::create("Princess_Talking.mp3", kCallTalkSec), kCallTalks)}));
+    talkPhrases_ = kCallTalks;
+    talkCueSec_ = kCallTalkSec;
     squeeze(callButton_);
     scheduleOnce([this](float) { callmainscreen(); }, 0, kDialKey);
     scheduleOnce([this](float) { jshoncalling(); }, 2.0f, kSpeakKey);
@@ -242,7 +290,7 @@ void BabyPhone::callmainscreen() {
     princessCaption_->setPosition(kPrincessCaptionLeft);
     princessCaption_->setVisible(true);
     callScreen_->setVisible(true);
-    hangUpButton_->setVisible(true);
+    showHangUp(kHangUpCentre);
     princess_->setVisible(true);
     clearTicks();
     scheduleOnce([this](float) { cansalbtn(); }, 20.0f, kRestKey);
@@ -256,17 +304,21 @@ void BabyPhone::jshoncalling() {
     isCallingCaption_->setVisible(false);
     // one talking mouth at a time, however many calls came before
     stopMouth();
-    // the wait is an action of the mouth too, so stopping the mouth also stops a talk about to begin
+    // her mouth moves while each phrase sounds and rests, closed, until the next talking cue; the
+    // wait is an action of the mouth too, so stopping the mouth also stops a talk about to begin
     Sprite* mouth = mouth_;
-    auto talk = Animate::create({"Calling_Mouth_1.png", "Calling_Mouth_2.png", "Calling_Mouth_3.png", "Calling_Mouth_4.png"},
-                                0.12f);
-    mouth_->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([mouth, talk] {
-                                            mouth->runAction(RepeatForever::create(talk).get());
-                                        })}));
+    const int cycles = std::max(1, int(std::lround((kPhraseSec - kMouthLeadSec) / (kMouthFrameSec * float(kMouthFrames.size())))));
+    const float moving = kMouthLeadSec + float(cycles) * kMouthFrameSec * float(kMouthFrames.size());
+    auto phrase = Sequence::create({DelayTime::create(kMouthLeadSec), Animate::create(kMouthFrames, kMouthFrameSec, unsigned(cycles)),
+                                    CallFunc::create([mouth] { mouth->setTexture(kMouthFrames.front()); }),
+                                    DelayTime::create(std::max(0.0f, talkCueSec_ - moving))});
+    mouth_->runAction(Repeat::create(phrase, unsigned(std::max(1, talkPhrases_))).get());
 }
 
 void BabyPhone::receivecalling() {
     clearTicks();
+    // she never rings over a call the child is making or answering
+    if (callInProgress()) return;
     ++unansweredCalls_;
     phoneLayer_->runAction(
         RepeatForever::create(Sequence::create({RotateTo::create(0.2f, 3.0f), RotateTo::create(0.2f, -3.0f)})));
@@ -277,8 +329,7 @@ void BabyPhone::receivecalling() {
     isCallingCaption_->setVisible(true);
     callButton_->setVisible(false);
     setLabelsVisible(false);
-    hangUpButton_->setPosition(kHangUpLeft);
-    hangUpButton_->setVisible(true);
+    showHangUp(kHangUpLeft);
     answerButton_->setVisible(true);
     princess_->setVisible(true);
 }

@@ -28,6 +28,19 @@ public:
     /// After this many of her calls in a row went unanswered she waits for the next touch.
     static constexpr int kUnansweredCallsBeforeQuiet = 3;
 
+    /// The hang-up button takes taps only this long after it appears (or moves): the second tap
+    /// of a double tap on the call button lands where it appears.
+    static constexpr float kHangUpArmSec = 0.5f;
+    /// "Princess_Talking.mp3" lasts this long: her mouth moves for the phrase, not for its cue.
+    static constexpr float kPhraseSec = 2.53f;
+    /// The talking cues: four of 4 s on a call the child makes, one of 5 s on her call answered.
+    static constexpr float kCallTalkSec = 4.0f;
+    static constexpr int kCallTalks = 4;
+    static constexpr float kAnswerTalkSec = 5.0f;
+    /// Touching her on a call: a giggle and a wiggle (its action's tag).
+    static constexpr const char* kGiggleSound = "Giggle.mp3";
+    static constexpr int kGiggleTag = 71;
+
     static constexpr engine::Vec2 kHangUpCentre{384.5f, 264.49f};
     static constexpr engine::Vec2 kHangUpLeft{304.13f, 260.41f};
     static constexpr engine::Vec2 kPrincessCaptionLeft{297.14f, 835.97f};
@@ -70,6 +83,7 @@ public:
     [[nodiscard]] int typedCount() const { return typedCount_; }
     [[nodiscard]] float nextDisplayX() const { return nextDisplayX_; }
     [[nodiscard]] int unansweredCalls() const { return unansweredCalls_; }
+    [[nodiscard]] bool hangUpArmed() const { return hangUpArmed_; }
     /// The digits the display shows now, left to right.
     [[nodiscard]] std::string displayText() const;
 
@@ -90,6 +104,11 @@ private:
     void showRest();
     void setLabelsVisible(bool on);
     void setKeysVisible(bool on);
+    void giggle();
+    /// Shows the hang-up button at `at`, arming it kHangUpArmSec later.
+    void showHangUp(engine::Vec2 at);
+    /// Whether a call is on (dialling, talking, ringing or answered) or about to be dialled.
+    [[nodiscard]] bool callInProgress() const;
 
     engine::Sprite* background_ = nullptr;
     engine::Layer* phoneLayer_ = nullptr;
@@ -114,4 +133,8 @@ private:
     int typedCount_ = 0;
     float nextDisplayX_ = 0;
     int unansweredCalls_ = 0;
+    bool hangUpArmed_ = false;
+    // what the talking cue of the call now on holds: her mouth follows it
+    int talkPhrases_ = 1;
+    float talkCueSec_ = kAnswerTalkSec;
 };

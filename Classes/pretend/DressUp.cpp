@@ -2,6 +2,8 @@
 
 #include "common/BoardWord.h"
 #include "common/CommonBackdrop.h"
+#include "common/SoundCueAction.h"
+#include "common/SpokenNames.h"
 #include "common/DressUpChoices.h"
 #include "common/Squeeze.h"
 #include "pretend/PhoneLayout.h"
@@ -55,7 +57,7 @@ bool DressUp::init() {
 
     addSprite(container_, "phone.png", kPhoneAt);
     addSprite(container_, "pinkscreen.png", kScreenAt);
-    addSprite(container_, "body.png", kBodyAt);
+    body_ = addSprite(container_, "body.png", kBodyAt);
     mouth_ = addSprite(container_, "Dressup_Prin_mouth_1.png", kMouthAt);
     openEyes_ = addSprite(container_, "eyesopen.png", kEyesAt);
     closedEyes_ = addSprite(container_, "eyesclose.png", kEyesAt, false);
@@ -85,6 +87,10 @@ bool DressUp::init() {
     for (int kind : {Wand, Crown})
         for (Sprite* t : thumbs_[std::size_t(kind)]) t->setScale(0);
 
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
+
     registerListeners();
     return true;
 }
@@ -93,13 +99,16 @@ void DressUp::onTouchEnded(Touch* touch, Event*) {
     recordTouch(touch);
     const Vec2 p = container_->convertToNodeSpace(touch->getLocation());
 
+    bool chose = false;
     for (int n = 1; n <= dressup::kItems; ++n) {
         // a thumbnail of the current row only, and only while the last choice has settled
         // (rows at scale 0 have an empty box anyway)
         if (step_ < kSteps && !isBusy() && thumbs_[std::size_t(step_)][std::size_t(n - 1)]->getBoundingBox().containsPoint(p)) {
             choose(Kind(step_), n);
+            chose = true;
         }
     }
+    if (!chose && !isBusy() && (body_->getBoundingBox().containsPoint(p) || dress_->getBoundingBox().containsPoint(p))) giggle();
     if (restart_->isVisible() && restart_->getBoundingBox().containsPoint(p)) {
         playAlone("Tap_Sound.mp3");
         squeeze(restart_);
@@ -151,7 +160,26 @@ void DressUp::choose(Kind kind, int n) {
             sparkle(kCrownSparkleAt);
             break;
     }
+    sayName(spoken::dressUpItem(int(kind), n));
     scheduleOnce([this](float) { select_thum(); }, kSelectDelaySec, "select_thum");
+}
+
+void DressUp::sayName(const std::string& file) {
+    // after the cheer, she says what she has on, her mouth moving with it
+    voice_->stopAllActions();
+    voice_->runAction(Sequence::create({DelayTime::create(kNameDelaySec), CallFunc::create([this] { talk(); }),
+                                        SoundCueAction::create(file, spoken::kNameCueSec)})
+                          .get());
+}
+
+void DressUp::giggle() {
+    if (dress_->getActionByTag(kGiggleTag)) return;
+    playEffect(kGiggleSound);
+    talk();
+    // her skirt swings as she giggles
+    auto swing = Sequence::create({SkewBy::create(0.15f, 4, 0), SkewBy::create(0.3f, -8, 0), SkewBy::create(0.15f, 4, 0)});
+    swing->setTag(kGiggleTag);
+    dress_->runAction(swing.get());
 }
 
 void DressUp::sparkle(Vec2 at) {
@@ -163,6 +191,8 @@ void DressUp::sparkle(Vec2 at) {
 }
 
 void DressUp::talk() {
+    // one talk at a time: a name said while the last one's mouth still moves starts it over
+    mouth_->stopAllActions();
     mouth_->runAction(Animate::create({"Dressup_Prin_mouth_2.png", "Dressup_Prin_mouth_3.png", "Dressup_Prin_mouth_4.png",
                                        "Dressup_Prin_mouth_1.png"},
                                       0.2f)

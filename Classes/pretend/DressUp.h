@@ -21,6 +21,11 @@ public:
     static constexpr int kSteps = 3;
     /// The wand's tag once its wiggle runs.
     static constexpr int kWigglingTag = 5;
+    /// The chosen item's name comes after the cheer.
+    static constexpr float kNameDelaySec = 1.05f;
+    /// Touching her: a giggle, a smile and a swing of the skirt (its action's tag).
+    static constexpr const char* kGiggleSound = "Giggle.mp3";
+    static constexpr int kGiggleTag = 71;
     static constexpr float kThumbY = 260;
     static constexpr float kThumbX[3] = {240, 390, 540};
 
@@ -40,6 +45,9 @@ public:
     [[nodiscard]] engine::Sprite* openEyes() const { return openEyes_; }
     [[nodiscard]] engine::Sprite* closedEyes() const { return closedEyes_; }
     [[nodiscard]] engine::Sprite* banner() const { return banner_; }
+    [[nodiscard]] engine::Sprite* body() const { return body_; }
+    /// Carries the spoken item names.
+    [[nodiscard]] engine::Node* voice() const { return voice_; }
     [[nodiscard]] engine::Sprite* restartButton() const { return restart_; }
     [[nodiscard]] bool isBusy() const { return background_->getNumberOfRunningActions() > 0; }
     [[nodiscard]] bool isListening() const { return touchListener_ && touchListener_->isEnabled(); }
@@ -51,11 +59,15 @@ private:
     void choose(Kind kind, int n);
     void sparkle(engine::Vec2 at);
     void talk();
+    void sayName(const std::string& file);
+    void giggle();
     void popRow(Kind kind, float firstScale, float firstSec);
     void hideRow(Kind kind);
 
     engine::Sprite* background_ = nullptr;
     engine::Layer* container_ = nullptr;
+    engine::Sprite* body_ = nullptr;
+    engine::Node* voice_ = nullptr;
     engine::Sprite* mouth_ = nullptr;
     engine::Sprite* openEyes_ = nullptr;
     engine::Sprite* closedEyes_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "common/BoardWord.h"
 #include "common/CommonBackdrop.h"
+#include "common/SoftBounce.h"
+#include "common/SpokenNames.h"
 
 using namespace engine;
 using board::numberedFile;
@@ -92,6 +94,10 @@ bool Message_View::init() {
     makeRow(C, "Message_princess.png", kPrincessAvatarX, "Message_princessPupup.png", kPrincessBubbleX, 1);
     makeRow(D, "Message_princess.png", kPrincessAvatarX, "Message_princessPupup.png", kPrincessBubbleX, 1);
 
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
+
     previous_->setOpacity(kButtonDim);
     princeCount_ = 1;
     princessCount_ = 1;
@@ -121,6 +127,11 @@ void Message_View::raise(Slot s, float y) {
 
 void Message_View::setEmoji(Slot s, int n) { rows_[s].emoji->setTexture(emojiFile(n)); }
 
+void Message_View::sayEmoji(int n) {
+    // the name follows the chime or the tap, so both are heard
+    spoken::say(voice_, spoken::emoji(n), kNameDelaySec);
+}
+
 void Message_View::SetMessage() {
     // the child may answer 0.3 s after the prince's message starts
     backdrop_->runAction(Sequence::create({DelayTime::create(0.3f), FadeTo::create(0, kOpen)}));
@@ -129,7 +140,9 @@ void Message_View::SetMessage() {
         park(D);
         raise(A, kRowY[2]);
         raise(C, kRowY[1]);
-        setEmoji(B, randomEmoji());
+        const int emoji = randomEmoji();
+        setEmoji(B, emoji);
+        sayEmoji(emoji);
         raise(B, kRowY[0]);
     } else {
         if (princessCount_ >= 2) {
@@ -138,7 +151,9 @@ void Message_View::SetMessage() {
             raise(B, kRowY[2]);
             raise(D, kRowY[1]);
         }
-        setEmoji(A, randomEmoji());
+        const int emoji = randomEmoji();
+        setEmoji(A, emoji);
+        sayEmoji(emoji);
         raise(A, kRowY[0]);
     }
     ++princeCount_;
@@ -162,6 +177,7 @@ void Message_View::answer(int n) {
         setEmoji(C, n);
         raise(C, kRowY[0]);
     }
+    sayEmoji(n);
     scheduleOnce([this](float) { SetMessage(); }, 0.45f, "SetMessage");
     ++princessCount_;
 }
@@ -170,6 +186,8 @@ void Message_View::showPage(int page, float scale) {
     for (int n = kPerPage * (page - 1) + 1; n <= kPerPage * page && n <= kEmoji; ++n) {
         Sprite* key = keys_[std::size_t(n - 1)];
         if (scale > 0 && key->getFileName().empty()) key->setTexture(emojiFile(n));
+        // a key still bouncing from a refused tap would otherwise take its old scale back
+        SoftBounce::settle(key);
         key->setScale(scale);
     }
 }
@@ -178,13 +196,16 @@ void Message_View::onTouchEnded(Touch* touch, Event*) {
     recordTouch(touch);
     const Vec2 p = board_->convertToNodeSpace(touch->getLocation());
 
-    if (backdrop_->getOpacity() == kOpen) {
-        for (int n = 1; n <= kEmoji; ++n) {
-            if (keys_[std::size_t(n - 1)]->getBoundingBox().containsPoint(p)) {
-                answer(n);
-                break;
-            }
+    for (int n = 1; n <= kEmoji; ++n) {
+        Sprite* key = keys_[std::size_t(n - 1)];
+        if (!key->getBoundingBox().containsPoint(p)) continue;
+        if (backdrop_->getOpacity() == kOpen) {
+            answer(n);
+        } else {
+            // the prince is still answering: the key shows it felt the tap
+            SoftBounce::play(key);
         }
+        break;
     }
     // the arrows work whether or not the child may answer
     if (next_->getBoundingBox().containsPoint(p) && buttonOn(next_)) {

@@ -24,6 +24,8 @@ public:
     static constexpr std::uint8_t kButtonDim = 150;
     static constexpr float kParkY = 290;
     static constexpr float kRowY[3] = {470, 610, 750};  // newest, middle, oldest
+    /// An emoji's name is said this long after its message's chime or tap.
+    static constexpr float kNameDelaySec = 0.25f;
 
     /// One message row: an avatar and a bubble that always move together, the emoji in the bubble.
     struct Row {
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] int page() const { return page_; }
     [[nodiscard]] int princeCount() const { return princeCount_; }
     [[nodiscard]] int princessCount() const { return princessCount_; }
+    /// Carries the spoken emoji names (a new name cuts the one before).
+    [[nodiscard]] engine::Node* voice() const { return voice_; }
     [[nodiscard]] bool inputOpen() const { return backdrop_->getOpacity() == kOpen; }
     /// Where emoji n sits on the keyboard (its page's slot).
     [[nodiscard]] engine::Vec2 keyPosition(int n) const;
@@ -60,6 +64,7 @@ private:
     void park(Slot s);
     void raise(Slot s, float y);
     void setEmoji(Slot s, int n);
+    void sayEmoji(int n);
     static bool buttonOn(const engine::Sprite* b) { return b->getOpacity() >= 151; }
 
     engine::Sprite* backdrop_ = nullptr;
@@ -67,6 +72,7 @@ private:
     engine::Sprite* panel_ = nullptr;
     engine::Sprite* next_ = nullptr;
     engine::Sprite* previous_ = nullptr;
+    engine::Node* voice_ = nullptr;
     std::array<engine::Sprite*, kEmoji> keys_{};
     std::array<Row, 4> rows_{};
     engine::Size emojiSize_;

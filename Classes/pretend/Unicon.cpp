@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/CommonBackdrop.h"
+#include "common/SoftBounce.h"
 #include "common/SoundCueAction.h"
 #include "common/Squeeze.h"
 #include "pretend/PhoneLayout.h"
@@ -42,6 +43,14 @@ void tap() {
 
 std::string photoPath() { return FileUtils::instance().writablePath() + Unicon::kPhotoFile; }
 
+// when the photo file was last written (the least time when there is none): a share from the
+// overlay writes the same file, and the gallery shows whichever picture is newest
+std::filesystem::file_time_type photoStamp() {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(photoPath(), ec);
+    return ec ? std::filesystem::file_time_type::min() : t;
+}
+
 // the last photo, when there is one that can be read (a damaged file counts as none)
 RefPtr<Sprite> loadPhoto() {
     std::error_code ec;
@@ -73,7 +82,7 @@ bool Unicon::init() {
     pony->setAnchorPoint({0.5f, 0.1f});
     board_->addChild(pony.get(), 0);
     ponyLayer_ = pony.get();
-    addSprite(ponyLayer_, "Eat_Pony_Eat_Pony.png", kPonyAt);
+    pony_ = addSprite(ponyLayer_, "Eat_Pony_Eat_Pony.png", kPonyAt);
     openEyes_ = addSprite(ponyLayer_, "Eat_Pony_eyes_open.png", kPonyAt);
     closedEyes_ = addSprite(ponyLayer_, "Eat_Pony_eyes_close.png", kPonyAt, false);
     glass_ = addSprite(ponyLayer_, "Eat_Pony_Glass-Use.png", kGlassHigh, false);
@@ -98,6 +107,7 @@ bool Unicon::init() {
     placeholder_ = addSprite(board_, "popup_dumyBG.png", kCentre + Vec2{700, 0});
     placeholder_->setScale(0.9f);
 
+    photoStamp_ = photoStamp();
     if (auto photo = loadPhoto()) {
         photo->setPosition(kCentre);
         photo->setVisible(false);
@@ -158,8 +168,34 @@ bool Unicon::onTouchBegan(Touch* touch, Event*) {
         closePopup();
     } else if (popupClosed && galleryButton_->getBoundingBox().containsPoint(p)) {
         openGallery();
+    } else if (popupClosed) {
+        Sprite* treat = nullptr;
+        for (Sprite* button : {glassButton_, milkButton_, donutButton_}) {
+            if (button->getBoundingBox().containsPoint(p)) treat = button;
+        }
+        if (treat) {
+            // she is still eating: the treat wobbles to show it was felt, and waits
+            SoftBounce::play(treat);
+        } else if (!isBusy() && pony_->getBoundingBox().containsPoint(ponyLayer_->convertToNodeSpace(touch->getLocation()))) {
+            pet();
+        }
     }
     return true;
+}
+
+void Unicon::pet() {
+    audio().playEffect(kHappySound, false, 1.0f, 0.0f, 1.0f);
+    // a slow, happy blink, then her usual blinking again
+    openEyes_->stopAllActions();
+    closedEyes_->stopAllActions();
+    openEyes_->setVisible(false);
+    closedEyes_->setVisible(true);
+    Sprite* closed = closedEyes_;
+    openEyes_->runAction(Sequence::create({DelayTime::create(kPetBlinkSec), Show::create(), CallFunc::create([this, closed] {
+                                               closed->setVisible(false);
+                                               blink();
+                                           })})
+                             .get());
 }
 
 void Unicon::pressTreat(Sprite* button) {
@@ -252,6 +288,7 @@ void Unicon::takePhoto() {
     photoComing_ = true;
     savePngInBackground(*picture, photoPath(), [self, picture](bool ok, const std::string& path) {
         if (ok) {
+            self->photoStamp_ = photoStamp();
             mHelper::saveImageToCameraRoll();
         } else {
             log::warn("pony: could not write the photo " + path + "; nothing goes to the album");
@@ -308,6 +345,15 @@ void Unicon::openGallery() {
     backdrop_->stopAllActions();
     tap();
     squeeze(galleryButton_);
+    // a picture shared from the overlay since the last look is the newest one: show that
+    if (photoStamp() != photoStamp_) {
+        photoStamp_ = photoStamp();
+        TextureCache::instance().removeTexturesOfFile(kPhotoFile);
+        if (auto photo = loadPhoto()) {
+            photo->setPosition(kCentre + Vec2{kSlideFrom, kPhotoDrop});
+            setPhoto(photo, kNewPhotoZ);
+        }
+    }
     // the shade as with a new photo, so the gallery reads as the same pop-up
     shade_->setVisible(true);
     panel_->setVisible(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "frame/ActivityLayer.h"
 #include "engine/Engine.h"
 
@@ -21,6 +23,9 @@ public:
     static constexpr engine::Vec2 kCloseShown{609.63f, 822.49f};
     static constexpr int kPhotoZ = 50;
     static constexpr int kNewPhotoZ = 100;
+    /// What she says when the child strokes her, and how long her happy blink lasts.
+    static constexpr const char* kHappySound = "Pony_happy.mp3";
+    static constexpr float kPetBlinkSec = 0.5f;
 
     /// The glass's drinking (0.8 s after its button).
     void googal_jashon();
@@ -36,6 +41,7 @@ public:
     [[nodiscard]] engine::Sprite* phoneFrame() const { return phone_; }
     [[nodiscard]] engine::Sprite* photoBackground() const { return photoBackground_; }
     [[nodiscard]] engine::Layer* ponyLayer() const { return ponyLayer_; }
+    [[nodiscard]] engine::Sprite* pony() const { return pony_; }
     [[nodiscard]] engine::Sprite* glass() const { return glass_; }
     [[nodiscard]] engine::Sprite* milkBottle() const { return bottle_; }
     [[nodiscard]] engine::Sprite* mouth() const { return mouth_; }
@@ -67,6 +73,8 @@ private:
     void closePopup();
     void openGallery();
     void blink();
+    /// The child touched her: a happy sound and a slow blink.
+    void pet();
     void flash();
     void setPhoto(engine::RefPtr<engine::Sprite> photo, int z);
     void slideIn(engine::Node* node, engine::Vec2 to);
@@ -76,6 +84,7 @@ private:
     engine::Sprite* phone_ = nullptr;
     engine::Sprite* photoBackground_ = nullptr;
     engine::Layer* ponyLayer_ = nullptr;
+    engine::Sprite* pony_ = nullptr;
     engine::Sprite* openEyes_ = nullptr;
     engine::Sprite* closedEyes_ = nullptr;
     engine::Sprite* glass_ = nullptr;
@@ -96,4 +105,6 @@ private:
     engine::Sprite* photo_ = nullptr;
     // a photo taken but not yet in its pop-up: the buttons wait for it, as for the pop-up itself
     bool photoComing_ = false;
+    // when the photo file shown (or found missing) was written
+    std::filesystem::file_time_type photoStamp_ = std::filesystem::file_time_type::min();
 };

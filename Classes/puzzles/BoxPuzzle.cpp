@@ -6,6 +6,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/SpokenNames.h"
 #include "common/TextureRelease.h"
 #include "frame/Globals.h"
 
@@ -53,6 +54,9 @@ bool BoxPuzzle::init() {
     if (!initActivity()) return false;
     BoxPuzzleNo = std::clamp(BoxPuzzleNo, 1, kPictures);
     picture_ = BoxPuzzleNo;
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
     addCommonBackdrop(this);
     auto phone = Layer::create();
     auto frame = Sprite::create("phone.png");
@@ -173,6 +177,7 @@ int BoxPuzzle::slotOf(int k) const {
 
 bool BoxPuzzle::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
+    touchStart_ = lastTouch_;
     selected_ = 0;
     for (int s = 1; s <= 9; ++s) {
         Sprite* marker = markers_[std::size_t(s - 1)];
@@ -213,6 +218,11 @@ void BoxPuzzle::onTouchEnded(Touch* touch, Event*) {
     Sprite* empty = tiles_[8];
     selected_ = 0;
     tile->setLocalZOrder(0);
+    // a tap (the finger hardly moved) on a tile beside the empty place slides it there too
+    if (lastTouch_.distance(touchStart_) < kTapSlop) {
+        slideIntoEmpty(tile);
+        return;
+    }
     if (tile->getPosition().distance(empty->getPosition()) < kSnapDistance) {
         tile->setPosition(empty->getPosition());
         empty->setPosition(start_);
@@ -221,6 +231,19 @@ void BoxPuzzle::onTouchEnded(Touch* touch, Event*) {
     } else {
         tile->setPosition(start_);
     }
+}
+
+void BoxPuzzle::slideIntoEmpty(Sprite* tile) {
+    Sprite* empty = tiles_[8];
+    const Vec2 to = empty->getPosition(), from = start_;
+    // no tile may start to move while this one slides
+    for (Sprite* marker : markers_) marker->setOpacity(kNone);
+    tile->runAction(Sequence::create({MoveTo::create(kTapSlideSec, to), CallFunc::create([this, tile, empty, to, from] {
+                                          tile->setPosition(to);
+                                          empty->setPosition(from);
+                                          SetEmpty_Index();
+                                          CheckComplet();
+                                      })}));
 }
 
 void BoxPuzzle::CheckComplet() {
@@ -235,6 +258,7 @@ void BoxPuzzle::CheckComplet() {
     for (int k = 1; k <= 8; ++k) tiles_[std::size_t(k - 1)]->setVisible(false);
     full_->setVisible(true);
     grid_->setVisible(false);
+    spoken::say(voice_, spoken::tilesPicture(picture_), kNameDelaySec);
     playCompletionRitual(this, [this] { GoNext(); });
 }
 

@@ -49,6 +49,7 @@ public:
     [[nodiscard]] engine::Sprite* grid() const { return grid_; }
     /// The slot tile k stands on, 0 when between slots.
     [[nodiscard]] int slotOf(int k) const;
+    [[nodiscard]] engine::Node* voice() const { return voice_; }
 
     static constexpr engine::Vec2 kPictureAt{382.5f, 575.4f};
     static constexpr engine::Vec2 kFirstSlot{222, 793};
@@ -56,6 +57,12 @@ public:
     static constexpr int kPictures = 30;
     static constexpr int kSourceTag = 5000;
     static constexpr int kMaskTag = 501;
+    /// A touch whose finger moves less than this (design units) is a tap: a tap on a tile beside
+    /// the empty place slides it there in kTapSlideSec.
+    static constexpr float kTapSlop = 12;
+    static constexpr float kTapSlideSec = 0.15f;
+    /// The solved picture's name comes this long after the medal.
+    static constexpr float kNameDelaySec = 0.8f;
     enum Direction : std::uint8_t { kNone = 255, kLeft = 254, kRight = 253, kUp = 252, kDown = 251 };
 
 protected:
@@ -66,6 +73,7 @@ protected:
 
 private:
     [[nodiscard]] std::array<int, 9> deal() const;
+    void slideIntoEmpty(engine::Sprite* tile);
 
     std::array<engine::Sprite*, 9> markers_{};
     std::array<engine::Sprite*, 9> tiles_{};
@@ -77,5 +85,7 @@ private:
     int selected_ = 0;
     std::uint8_t direction_ = kNone;
     engine::Vec2 start_;
+    engine::Vec2 touchStart_;
+    engine::Node* voice_ = nullptr;
     bool solved_ = false;
 };

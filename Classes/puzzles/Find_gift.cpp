@@ -4,6 +4,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/DressUpChoices.h"
+#include "common/SoftBounce.h"
 #include "common/SoundCueAction.h"
 #include "common/TextureRelease.h"
 #include "frame/Globals.h"
@@ -86,7 +87,9 @@ void Find_gift::buildPrincess() {
     const int stickNo = dressup::storedChoice(kKeyStickNo);
     const int crownNo = dressup::storedChoice(kKeyCrowNo);
 
-    princess->addChild(part("body.png", {385.5f, 571.9f}).get(), 0);
+    auto body = part("body.png", {385.5f, 571.9f});
+    princess->addChild(body.get(), 0);
+    body_ = body.get();
     auto mouth = part(mouthFile(1), {384, 613.83f});
     princess->addChild(mouth.get(), 0);
     mouth_ = mouth.get();
@@ -124,7 +127,9 @@ void Find_gift::showGift(bool again) {
     gifts_[std::size_t(giftCup_)]->setVisible(true);
     cup->runAction(Sequence::create({DelayTime::create(0.1f), MoveBy::create(0.1f, {0, kLift}), DelayTime::create(0.8f),
                                      MoveBy::create(0.1f, {0, -kLift})}));
-    cup->runAction(Sequence::create({DelayTime::create(0.1f), SoundCueAction::create("glass_Up.mp3", again ? 1.0 : 0.9)}));
+    // the lift's sound fades out as the cup comes down, instead of stopping while still loud
+    cup->runAction(Sequence::create(
+        {DelayTime::create(0.1f), SoundCueAction::create("glass_Up.mp3", again ? 1.0 : 0.9, kLiftSoundFadeMs)}));
     shadows_[std::size_t(giftCup_)]->runAction(Sequence::create({DelayTime::create(again ? 0.2f : 0.1f), Hide::create(),
                                                                  DelayTime::create(again ? 0.9f : 1.0f), Show::create()}));
     steps_ = 0;
@@ -168,14 +173,30 @@ void Find_gift::onTouchMoved(Touch* touch, Event*) { recordTouch(touch); }
 
 void Find_gift::onTouchEnded(Touch* touch, Event*) {
     recordTouch(touch);
-    if (!guessAllowed()) return;
     const Vec2 p = board_->parentToNodeTransform().apply(lastTouch_);
     for (int k = 0; k < 3; ++k) {
-        if (cups_[std::size_t(k)]->getBoundingBox().containsPoint(p)) {
+        Sprite* cup = cups_[std::size_t(k)];
+        if (!cup->getBoundingBox().containsPoint(p)) continue;
+        if (guessAllowed()) {
             guess(k);  // one tap judges one cup
-            return;
+        } else {
+            // the cups are still moving: the touched one wobbles, and the game goes on
+            SoftBounce::play(cup);
         }
+        return;
     }
+    // her body and face, or her crown (the cups, tested first, stand in front of her skirt)
+    const Vec2 q = princess_->parentToNodeTransform().apply(p);
+    if (body_->getBoundingBox().containsPoint(q) || (crown_ && crown_->getBoundingBox().containsPoint(q))) giggle();
+}
+
+void Find_gift::giggle() {
+    if (princess_->getActionByTag(kGiggleTag)) return;
+    audio().playEffect(kGiggleSound, false, 1.0f, 0.0f, 1.0f);
+    // a little hop in her place
+    auto hop = JumpBy::create(0.4f, {0, 0}, 18, 1);
+    hop->setTag(kGiggleTag);
+    princess_->runAction(hop.get());
 }
 
 void Find_gift::guess(int k) {

@@ -46,6 +46,11 @@ public:
 
     static constexpr std::uint8_t kGuessAllowed = 254;
     static constexpr float kLift = 100;
+    /// How long the cup-lift sound takes to fade out once its cue ends.
+    static constexpr int kLiftSoundFadeMs = 280;
+    /// What she does when the child touches her: a giggle and a hop (its action's tag).
+    static constexpr const char* kGiggleSound = "Giggle.mp3";
+    static constexpr int kGiggleTag = 71;
 
 protected:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -59,10 +64,12 @@ private:
     void guess(int k);
     void lift(int k, float delay, float hold, float shadowDelay, float shadowHold);
     void setMouth(int n);
+    void giggle();
 
     engine::Sprite* backdrop_ = nullptr;
     engine::Layer* board_ = nullptr;
     engine::Layer* princess_ = nullptr;
+    engine::Sprite* body_ = nullptr;
     engine::Sprite* mouth_ = nullptr;
     engine::Sprite* dress_ = nullptr;
     engine::Sprite* wand_ = nullptr;

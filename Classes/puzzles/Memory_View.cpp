@@ -5,6 +5,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/SoftBounce.h"
 #include "common/TextureRelease.h"
 
 using namespace engine;
@@ -96,7 +97,16 @@ void Memory_View::deal() {
 
 bool Memory_View::onTouchBegan(Touch* touch, Event*) {
     recordTouch(touch);
-    return backdrop_->getOpacity() != kLocked;
+    if (backdrop_->getOpacity() != kLocked) return true;
+    // a card touched while two are being judged cannot turn, but it shows the touch was felt
+    const Vec2 p = board_->parentToNodeTransform().apply(lastTouch_);
+    for (Sprite* card : cards_) {
+        if (card->getOpacity() == kInPlay && SoftBounce::otherActions(card) == 0 && card->getBoundingBox().containsPoint(p)) {
+            SoftBounce::play(card);
+            break;
+        }
+    }
+    return false;
 }
 
 void Memory_View::onTouchMoved(Touch* touch, Event*) { recordTouch(touch); }
@@ -107,7 +117,7 @@ void Memory_View::onTouchEnded(Touch* touch, Event*) {
     for (std::size_t k = 0; k < cards_.size(); ++k) {
         Sprite* card = cards_[k];
         if (backdrop_->getOpacity() != kOpen) return;
-        if (!card->getBoundingBox().containsPoint(p) || card->getNumberOfRunningActions() > 0 ||
+        if (!card->getBoundingBox().containsPoint(p) || SoftBounce::otherActions(card) > 0 ||
             card->getOpacity() != kInPlay) {
             continue;
         }
@@ -118,6 +128,8 @@ void Memory_View::onTouchEnded(Touch* touch, Event*) {
 
 void Memory_View::turn(int index) {
     Sprite* card = cards_[std::size_t(index)];
+    // the flip scales the card itself
+    SoftBounce::settle(card);
     const float s = cardScale();
     audio().playEffect("click.mp3");
     backdrop_->setOpacity(kLocked);

@@ -5,6 +5,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/SpokenNames.h"
 #include "common/TextureRelease.h"
 #include "frame/Globals.h"
 
@@ -58,6 +59,9 @@ bool Puzzle::init() {
     // the picture number is the one thing kept across visits; never trust it blindly
     puzzle_number = std::clamp(puzzle_number, 1, kPictures);
     picture_ = puzzle_number;
+    auto voice = Node::create();
+    addChild(voice.get(), 0);
+    voice_ = voice.get();
     const std::string n = std::to_string(picture_);
 
     addCommonBackdrop(this);
@@ -174,8 +178,9 @@ void Puzzle::complete() {
     stars->setPosition(kPictureAt);
     stars->setAutoRemoveOnFinish(true);
     addChild(stars.get(), 1);
-    // a whole picture deserves a cheer, not only stars
+    // a whole picture deserves a cheer, not only stars, and then its name
     audio().playEffect("effect_clap.mp3");
+    spoken::say(voice_, spoken::jigsawPicture(picture_), kNameDelaySec);
 }
 
 void Puzzle::onTouchEnded(Touch* touch, Event*) {

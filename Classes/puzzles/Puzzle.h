@@ -33,6 +33,9 @@ public:
     [[nodiscard]] engine::Sprite* outline() const { return outline_; }
     [[nodiscard]] const PagerButtons& buttons() const { return buttons_; }
     [[nodiscard]] engine::Layer* board() const { return board_; }
+    [[nodiscard]] engine::Node* voice() const { return voice_; }
+    /// The finished picture's name comes this long after the clap.
+    static constexpr float kNameDelaySec = 0.8f;
 
     static constexpr engine::Vec2 kPictureAt{392.49f, 603.85f};
     /// How near its place a dragged piece snaps in.
@@ -54,6 +57,8 @@ private:
     void turnPage(int step);
 
     engine::Layer* board_ = nullptr;
+    // carries the finished picture's name
+    engine::Node* voice_ = nullptr;
     engine::Sprite* outline_ = nullptr;
     engine::Sprite* complete_ = nullptr;
     std::array<engine::Sprite*, 4> loose_{};

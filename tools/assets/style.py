@@ -928,10 +928,11 @@ def voice(text: str, name: str, heard: str | None = None,
 # Texts the recogniser hears as another text of the game whatever the delivery (slower, faster,
 # higher, lower, with "!" or "?", in a phrase): measured, not guessed. This voice's "O" glides from
 # an open start, which the recogniser's model reads as the letter name "L"; its "Nut" it hears as
-# "nine". The recogniser test leaves only these from the file's alternatives; it must still beat
-# every other text of the game. Separate several with "|".
+# "nine", and the same glide's "l"-like end it also takes for the end of "twelve". The recogniser
+# test leaves only these from the file's alternatives; it must still beat every other text of the
+# game. Separate several with "|".
 RECOGNISER_ALIKE = {
-    "o": "l",
+    "o": "l|twelve",
     "nut": "nine",
 }
 

@@ -121,14 +121,14 @@ TEST_F(SettingsPanelTest, SoundAndMusicButtonsMuteTheWholeGame) {
     EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
 }
 
-TEST_F(SettingsPanelTest, MenuButtonRestoresTheGameMusicAndAsksForTheBackDialog) {
+TEST_F(SettingsPanelTest, MenuButtonAsksForTheBackDialogAndKeepsTheActivitysMusicUntilItsYes) {
     audio().playBackgroundMusic("piano_song.mp3", true);
     IsBgChange = true;
     openOverlay();
     audio().clear();
     tap(overlayButtonPoint(Setting_panel::kTagMenu));
-    EXPECT_FALSE(IsBgChange);
-    EXPECT_EQ(audio().currentMusic(), "music_game.mp3");
+    EXPECT_TRUE(IsBgChange);
+    EXPECT_EQ(audio().currentMusic(), "piano_song.mp3");
     EXPECT_EQ(hostCalls(), std::vector<std::string>{"OpenKeyBackDialog"});
     EXPECT_EQ(screen<ProbeActivity>(), probe_) << "the panel itself changes no scene";
     EXPECT_EQ(probe_->touchesBegan, 0);

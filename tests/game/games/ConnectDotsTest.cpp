@@ -97,8 +97,8 @@ TEST_F(ConnectDotsTest, DotsAreReachedOnlyInOrderAndAStrokeStartsOnlyOnTheCurren
     ASSERT_NE(d, nullptr);
     const auto& p = d->path();
 
-    // off the current dot (on dot 2): nothing starts, nothing is reached
-    stroke(p[1], {p[2], p[3]});
+    // on dot 3, neither the current dot nor the next: nothing starts, nothing is reached
+    stroke(p[2], {p[3], p[4]});
     EXPECT_EQ(d->currentDot(), 0);
     EXPECT_TRUE(audio().playedEffects().empty());
     EXPECT_TRUE(d->finishedLines()->segments().empty());
@@ -279,6 +279,55 @@ TEST_F(ConnectDotsTest, TenSolvedPicturesLeaveOnlyTheLayoutOnTheBoard) {
     EXPECT_EQ(d->pictureNumber(), 1);
     EXPECT_EQ(d->board()->getChildren().size(), layoutChildren + d->dots().size());
     EXPECT_EQ(d->getChildren().size(), layerChildren);
+}
+
+TEST_F(ConnectDotsTest, TapsOnTheDotsInOrderFinishThePictureAndEachDotSaysItsNumber) {
+    auto* d = open();
+    ASSERT_NE(d, nullptr);
+    // picture 5 has fifteen dots: the numbers past ten are said too
+    for (int i = 0; i < 4; ++i) pressButton(d->pager().next());
+    ASSERT_EQ(d->pictureNumber(), 5);
+    const auto p = d->path();
+    ASSERT_EQ(p.size(), 16u);
+    advance(0.5);
+    // a tap on a later dot is not the next one
+    tap(p[3]);
+    EXPECT_EQ(d->currentDot(), 0);
+    for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+        audio().clear();
+        tap(p[k]);
+        ASSERT_EQ(d->currentDot(), int(k));
+        advance(ConnectDots::kNumberDelaySec);
+        const auto played = effects();
+        ASSERT_FALSE(played.empty());
+        EXPECT_EQ(played.front(), "right_answer.mp3");
+        static const char* const kTeens[] = {"Say_eleven.mp3", "Say_twelve.mp3", "Say_thirteen.mp3", "Say_fourteen.mp3",
+                                             "Say_fifteen.mp3"};
+        EXPECT_EQ(played.back(), k < 10 ? "Number_" + std::to_string(k + 1) + ".mp3" : std::string(kTeens[k - 10]))
+            << "dot " << k + 1;
+    }
+    EXPECT_EQ(d->finishedLines()->segments().size(), 14u);
+    // back on dot 1: the picture, then its name (picture 5 is a dress), and no number
+    audio().clear();
+    tap(p[0]);
+    EXPECT_TRUE(d->isSolved());
+    advance(ConnectDots::kNameDelaySec + 0.05);
+    EXPECT_EQ(effects().back(), "Say_dress.mp3");
+    EXPECT_FALSE(effectPlayed("Number_1.mp3"));
+
+    // a tap that reached a dot and stays down goes on drawing from it
+    advance(6.5);
+    ASSERT_EQ(d->pictureNumber(), 6);
+    const auto q = d->path();
+    press(q[1]);
+    stepFrames(1);
+    EXPECT_EQ(d->currentDot(), 1);
+    EXPECT_TRUE(d->isDragging());
+    move(q[2]);
+    stepFrames(1);
+    release(q[2]);
+    stepFrames(1);
+    EXPECT_EQ(d->currentDot(), 2);
 }
 
 }  // namespace

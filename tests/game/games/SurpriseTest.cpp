@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,40 @@ TEST_F(SurpriseTest, BackKeyRestartsTheGameMusicWithoutUnmutingIt) {
     EXPECT_EQ(audio().backgroundMusicVolume(), 0.0f);
     EXPECT_TRUE(isMusicOnOff);
     EXPECT_NE(screen<Loading_Screen>(), nullptr);
+}
+
+TEST_F(SurpriseTest, AVisitsShelfKeepsEveryToyFoundAndNoToyComesTwiceBeforeAllHaveComeOut) {
+    random::setSource(random::makeSeededSource(7));
+    openActivity<Surprise>(5);
+    std::vector<int> order;
+    for (int egg = 0; egg < Surprise::kToys + 1; ++egg) {
+        auto* s = screen<Surprise>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->shelfSprites().size(), std::min<std::size_t>(order.size(), Surprise::kToys)) << "egg " << egg;
+        order.push_back(s->toyNumber());
+        for (int t = 0; t < 8; ++t) tap(Surprise::kCentre);
+        advance(2.4);
+        // once out, the toy twirls when touched, and says its name again after its own words
+        audio().clear();
+        tap(Surprise::kCentre);
+        EXPECT_NE(s->toy()->getActionByTag(Surprise::kTwirlTag), nullptr);
+        EXPECT_TRUE(effectPlayed("Toy_" + std::to_string(s->toyNumber()) + ".mp3"));
+        advance(3.5);
+    }
+    const std::set<int> firstRound(order.begin(), order.begin() + Surprise::kToys);
+    EXPECT_EQ(firstRound.size(), std::size_t(Surprise::kToys)) << "all thirteen before any comes again";
+    EXPECT_EQ(Surprise::shelf().size(), std::size_t(Surprise::kToys));
+    auto* last = screen<Surprise>();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->shelfSprites().size(), std::size_t(Surprise::kToys));
+    for (int i = 0; i < Surprise::kToys; ++i) {
+        EXPECT_EQ(last->shelfSprites()[std::size_t(i)]->getFileName(), "toy" + std::to_string(order[std::size_t(i)]) + ".png");
+        EXPECT_EQ(last->shelfSprites()[std::size_t(i)]->getPosition(), Surprise::shelfSlot(i));
+    }
+    // a new visit from the menu starts an empty shelf
+    openActivity<Surprise>(5);
+    EXPECT_TRUE(screen<Surprise>()->shelfSprites().empty());
+    EXPECT_TRUE(Surprise::shelf().empty());
 }
 
 }  // namespace

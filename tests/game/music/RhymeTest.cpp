@@ -180,4 +180,19 @@ TEST_F(RhymeTest, LeavingRestoresTheGameMusic) {
     EXPECT_TRUE(lastMusicCall()->loop);
 }
 
+TEST_F(RhymeTest, TheOverlaysMenuButtonKeepsTheSongUntilTheDialogsYes) {
+    auto* rhyme = open();
+    ASSERT_NE(rhyme, nullptr);
+    press(rhyme->nextButton());
+    openOverlay();
+    tap(overlayButtonPoint(Setting_panel::kTagMenu));
+    EXPECT_EQ(hostCalls().back(), "OpenKeyBackDialog");
+    EXPECT_EQ(audio().currentMusic(), "rhymes_2.mp3") << "the dialog's No goes back to the same song";
+    EXPECT_TRUE(IsBgChange);
+    // Yes sends the back key: the transit screen brings the game music back
+    pressBack();
+    EXPECT_NE(screen<Loading_Screen>(), nullptr);
+    EXPECT_EQ(audio().currentMusic(), "music_game.mp3");
+}
+
 }  // namespace

@@ -129,3 +129,40 @@ TEST_F(Scracht_viewTest, ThePencilCyclesThreeWidthsAndTheHandLeavesAtTheFirstTou
     advance(3);
     EXPECT_FALSE(view->hand()->isVisible()) << "it does not come back";
 }
+
+TEST_F(Scracht_viewTest, AWhollyUncoveredPictureGetsACheerAndItsNameOnce) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    // the widest scratch
+    const Vec2 pencil = view->container()->convertToWorldSpace(view->pencil()->getPosition());
+    tap(pencil);
+    tap(pencil);
+    ASSERT_EQ(view->scratchWidth(), 3);
+    const Rect box = view->picture()->getBoundingBox();
+    const Vec2 origin = view->container()->convertToWorldSpace({0, 0});
+    auto rub = [&](float y) {
+        drag(origin + Vec2{box.minX() - 30, y}, origin + Vec2{box.maxX() + 30, y}, 0.4);
+    };
+    // half of it: no cheer yet
+    for (float y = box.minY() - 10; y < box.midY(); y += 20) rub(y);
+    advance(0.2);
+    EXPECT_FALSE(view->cheered());
+    EXPECT_EQ(effectCount("Say_fox.mp3") + effectCount("Toy_2.mp3"), 0);
+    // the rest: a cheer, then the picture's name (the first picture is the unicorn)
+    for (float y = box.midY(); y < box.maxY() + 10; y += 20) rub(y);
+    ASSERT_TRUE(view->cheered());
+    advance(Scracht_view::kCheerCueSec + 0.1);
+    const auto played = effects();
+    const auto cheer = std::find_if(played.begin(), played.end(),
+                                    [](const std::string& f) { return f.rfind("Happy", 0) == 0; });
+    ASSERT_NE(cheer, played.end());
+    EXPECT_EQ(played.back(), "Toy_2.mp3");
+    // rubbing on does not cheer again; the next picture can
+    rub(box.midY());
+    advance(2.0);
+    EXPECT_EQ(effectCount("Toy_2.mp3"), 1);
+    tap(view->container()->convertToWorldSpace(view->modeButton(Scracht_view::Mode::Grey)->getPosition()));
+    EXPECT_FALSE(view->cheered());
+    EXPECT_EQ(view->shownFamily(), 3);
+    EXPECT_EQ(view->shownPicture(), 1);
+}

@@ -1,6 +1,7 @@
 #include "pretend/BabyPhone.h"
 
 #include "BoardTestSupport.h"
+#include "common/SoftBounce.h"
 
 using namespace engine;
 
@@ -230,6 +231,100 @@ TEST_F(BabyPhoneTest, LeftAloneSheCallsThreeTimesThenWaitsForATouch) {
     touchOutside();
     advance(11.2);
     EXPECT_TRUE(ringing());
+}
+
+TEST_F(BabyPhoneTest, TheSecondTapOfADoubleTapOnCallOrAnswerIsNoHangUp) {
+    ASSERT_NE(open(), nullptr);
+    const Vec2 callAt = worldCentre(phone_->callButton());
+    press(phone_->callButton());
+    const double first = now();
+    // the second tap of a double tap, then a slower one, land on the hang-up where the call button was
+    for (double at : {0.12, 0.25}) {
+        advance(first + at - now());
+        tap(callAt);
+        EXPECT_TRUE(phone_->hangUpButton()->isVisible()) << "tap at " << at;
+        EXPECT_FALSE(atRest());
+    }
+    EXPECT_TRUE(SoftBounce::isBouncing(phone_->hangUpButton())) << "the refused tap still shows it was felt";
+    EXPECT_FALSE(effectPlayed("phone_hang_up_1.mp3"));
+    advance(0.5);
+    ASSERT_TRUE(phone_->hangUpArmed());
+    tap(callAt);
+    EXPECT_TRUE(atRest());
+
+    // her call: answering moves the hang-up under the finger, which is refused again for a moment
+    phone_->receivecalling();
+    advance(1.0);
+    press(phone_->answerButton());
+    tap(worldCentre(phone_->hangUpButton()));
+    EXPECT_TRUE(phone_->hangUpButton()->isVisible());
+    advance(0.6);
+    press(phone_->hangUpButton());
+    EXPECT_TRUE(atRest());
+}
+
+TEST_F(BabyPhoneTest, HerMouthMovesWhileHerPhraseSoundsAndRestsForTheRestOfEachCue) {
+    ASSERT_NE(open(), nullptr);
+    // whether the mouth's picture changes in the next `seconds`, looked at every frame
+    auto moves = [&](double seconds) {
+        std::string first = phone_->mouth()->getFileName();
+        bool changed = false;
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            stepFrames(1);
+            changed = changed || phone_->mouth()->getFileName() != first;
+        }
+        return changed;
+    };
+    press(phone_->callButton());
+    advance(2.0);  // she picks up: the first 4 s talking cue begins
+    EXPECT_TRUE(moves(2.3)) << "talking with her phrase";
+    advance(0.3);  // the phrase (2.53 s) is over
+    EXPECT_EQ(phone_->mouth()->getFileName(), "Calling_Mouth_1.png");
+    EXPECT_FALSE(moves(1.2)) << "silent till the next cue";
+    EXPECT_TRUE(moves(1.0)) << "the next cue's phrase";
+
+    // answering her call: one 5 s cue, one phrase
+    press(phone_->hangUpButton());
+    phone_->receivecalling();
+    advance(0.6);
+    press(phone_->answerButton());
+    EXPECT_TRUE(moves(2.3));
+    advance(0.3);
+    EXPECT_FALSE(moves(2.0));
+    EXPECT_FALSE(atRest()) << "the call itself lasts its 5 s";
+}
+
+TEST_F(BabyPhoneTest, HerCallIsDroppedWhenItWouldLandOverACallTheChildIsMaking) {
+    ASSERT_NE(open(), nullptr);
+    press(phone_->callButton());
+    // her call was already on its way when the child dialled
+    phone_->receivecalling();
+    stepFrames(1);
+    EXPECT_FALSE(ringing());
+    EXPECT_FALSE(phone_->answerButton()->isVisible());
+    EXPECT_EQ(phone_->hangUpButton()->getPosition(), BabyPhone::kHangUpCentre);
+    EXPECT_FALSE(effectPlayed("Ring.mp3"));
+    EXPECT_EQ(phone_->unansweredCalls(), 0);
+    advance(2.5);
+    phone_->receivecalling();
+    EXPECT_FALSE(ringing()) << "nor while she talks";
+    EXPECT_TRUE(phone_->princessCaption()->isVisible());
+}
+
+TEST_F(BabyPhoneTest, TouchingHerOnACallMakesHerGiggleAndWiggle) {
+    ASSERT_NE(open(), nullptr);
+    touchOutside();
+    EXPECT_FALSE(effectPlayed(BabyPhone::kGiggleSound)) << "nobody to touch at rest";
+    press(phone_->callButton());
+    advance(2.5);
+    // her face, well above the hang-up button
+    const Rect box = phone_->princess()->getBoundingBox();
+    tap(phone_->phoneLayer()->convertToWorldSpace({box.midX(), box.maxY() - 60}));
+    EXPECT_TRUE(effectPlayed(BabyPhone::kGiggleSound));
+    EXPECT_NE(phone_->princess()->getActionByTag(BabyPhone::kGiggleTag), nullptr);
+    EXPECT_FALSE(atRest()) << "the call goes on";
+    advance(0.6);
+    EXPECT_FLOAT_EQ(phone_->princess()->getRotation(), 0.0f);
 }
 
 }  // namespace

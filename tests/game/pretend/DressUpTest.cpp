@@ -147,4 +147,36 @@ INSTANTIATE_TEST_SUITE_P(DressUp, DressUpStoredChoiceTest,
                          ::testing::Values(StoredCase{0, 0}, StoredCase{3, 3}, StoredCase{2, 2}, StoredCase{4, 0},
                                            StoredCase{7, 0}, StoredCase{-1, 0}));
 
+TEST_F(DressUpTest, EveryChoiceIsNamedAfterItsCheerAndTouchingHerMakesHerGiggle) {
+    ASSERT_NE(open(), nullptr);
+    // touching her before anything is chosen: a giggle, a smile and a swing of the skirt
+    tap(dress_->container()->convertToWorldSpace(dress_->body()->getPosition()));
+    EXPECT_TRUE(effectPlayed(DressUp::kGiggleSound));
+    EXPECT_NE(dress_->dress()->getActionByTag(DressUp::kGiggleTag), nullptr);
+    EXPECT_GT(dress_->mouth()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(dress_->step(), 0) << "no choice made";
+    advance(1.0);
+    EXPECT_FLOAT_EQ(dress_->dress()->getSkewX(), 0.0f);
+
+    const std::vector<std::pair<DressUp::Kind, std::string>> choices{
+        {DressUp::Dress, "Say_a_blue_dress.mp3"}, {DressUp::Wand, "Say_the_moon_wand.mp3"}, {DressUp::Crown, "Say_a_heart_tiara.mp3"}};
+    const int picks[] = {2, 3, 2};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        audio().clear();
+        tapThumb(choices[i].first, picks[i]);
+        ASSERT_EQ(dress_->step(), int(i) + 1);
+        advance(DressUp::kNameDelaySec - 0.1);
+        EXPECT_FALSE(effectPlayed(choices[i].second)) << "the cheer first";
+        advance(0.15);
+        EXPECT_EQ(effectsNow().back(), choices[i].second);
+        EXPECT_GT(dress_->mouth()->getNumberOfRunningActions(), 0u) << "she says it";
+        advance(0.2);
+    }
+    // dressed, she still giggles when touched
+    audio().clear();
+    advance(0.8);
+    tap(dress_->container()->convertToWorldSpace(dress_->body()->getPosition()));
+    EXPECT_TRUE(effectPlayed(DressUp::kGiggleSound));
+}
+
 }  // namespace

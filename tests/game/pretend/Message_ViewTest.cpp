@@ -1,3 +1,4 @@
+#include "common/SoftBounce.h"
 #include "pretend/Message_View.h"
 
 #include <algorithm>
@@ -156,6 +157,42 @@ TEST_F(Message_ViewTest, TheKeyboardPagesFromOneToTwelveAndNoFurther) {
         for (Sprite* arrow : {chat_->nextButton(), chat_->previousButton()})
             EXPECT_FALSE(chat_->keyboardEmoji(n)->getBoundingBox().intersectsRect(arrow->getBoundingBox())) << n;
     }
+}
+
+TEST_F(Message_ViewTest, ALockedEmojiBouncesBackToItsScaleAndEveryMessageSaysItsEmoji) {
+    // the prince's first message is emoji 3, his reply emoji 61 (an apple)
+    random::setSource(std::make_unique<ListedRandom>(std::vector<std::uint32_t>{0, 0, 2, 60}));
+    ASSERT_NE(open(), nullptr);
+    advance(0.3);
+    EXPECT_TRUE(effectPlayed("Say_happy_face.mp3")) << "his first message says what it is";
+    advance(0.1);
+    audio().clear();
+    tapEmoji(2);
+    EXPECT_EQ(effectsNow(), std::vector<std::string>{"Tap_Sound.mp3"});
+    advance(0.25);
+    EXPECT_EQ(effectsNow(), (std::vector<std::string>{"Tap_Sound.mp3", "Say_hamster.mp3"})) << "then her answer's name";
+
+    // the lock: taps in a row on one key, then a page turned while it bounces
+    Sprite* key = chat_->keyboardEmoji(5);
+    for (int i = 0; i < 4; ++i) {
+        tapEmoji(5);
+        EXPECT_TRUE(SoftBounce::isBouncing(key));
+    }
+    EXPECT_EQ(chat_->princessCount(), 2) << "the bounce answers nothing";
+    advance(0.5);
+    EXPECT_FALSE(SoftBounce::isBouncing(key));
+    EXPECT_FLOAT_EQ(key->getScaleX(), 0.8f);
+    EXPECT_FLOAT_EQ(key->getScaleY(), 0.8f);
+    EXPECT_TRUE(effectPlayed("Sound1.mp3")) << "his reply: an apple, in the alphabet's own word";
+
+    audio().clear();
+    advance(0.3);
+    chat_->SetMessage();  // lock it again for a moment
+    tapEmoji(5);
+    tapNext();
+    advance(0.5);
+    EXPECT_FLOAT_EQ(key->getScale(), 0.0f) << "its page is gone: the bounce must not bring it back";
+    EXPECT_FLOAT_EQ(chat_->keyboardEmoji(13)->getScale(), 0.85f);
 }
 
 }  // namespace

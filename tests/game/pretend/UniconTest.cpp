@@ -1,3 +1,4 @@
+#include "common/SoftBounce.h"
 #include "pretend/Unicon.h"
 
 #include <filesystem>
@@ -233,6 +234,66 @@ TEST_F(UniconTest, FiftyPhotosLeaveNothingBehind) {
     EXPECT_EQ(liveRefs(), refs);
     EXPECT_EQ(TextureCache::instance().size(), cached);
     EXPECT_EQ(album_->fileWasThere.size(), 51u);
+}
+
+TEST_F(UniconTest, ATreatTappedWhileSheEatsWobblesAndTouchingHerMakesHerHappy) {
+    ASSERT_NE(open(), nullptr);
+    // stroking her: a happy sound and a slow blink, then her usual blinking
+    const Vec2 face = pony_->ponyLayer()->convertToWorldSpace(pony_->pony()->getPosition());
+    tap(face);
+    EXPECT_TRUE(effectPlayed(Unicon::kHappySound));
+    EXPECT_TRUE(pony_->closedEyes()->isVisible());
+    EXPECT_FALSE(pony_->openEyes()->isVisible());
+    advance(Unicon::kPetBlinkSec + 0.1);
+    EXPECT_TRUE(pony_->openEyes()->isVisible());
+    EXPECT_FALSE(pony_->closedEyes()->isVisible());
+    EXPECT_GT(pony_->openEyes()->getNumberOfRunningActions(), 0u) << "blinking again";
+    EXPECT_FALSE(pony_->isBusy()) << "a stroke is no feeding";
+
+    press(pony_->donutButton());
+    ASSERT_TRUE(pony_->isBusy());
+    audio().clear();
+    for (Sprite* treat : {pony_->glassButton(), pony_->milkButton()}) {
+        press(treat);
+        EXPECT_TRUE(SoftBounce::isBouncing(treat));
+    }
+    tap(face);
+    EXPECT_FALSE(effectPlayed("Tap_Sound.mp3")) << "no treat while she eats";
+    EXPECT_FALSE(effectPlayed(Unicon::kHappySound)) << "she is busy eating";
+    EXPECT_FALSE(pony_->glass()->isVisible());
+    advance(0.3);
+    EXPECT_FLOAT_EQ(pony_->glassButton()->getScale(), 1.0f);
+}
+
+TEST_F(UniconTest, TheGalleryShowsAPictureSharedSinceThePonyOpened) {
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(pony_->photo(), nullptr);
+    openOverlay();
+    tap(overlayButtonPoint(Setting_panel::kTagShare));
+    advance(1.0);
+    ASSERT_TRUE(fs::is_regular_file(photoPath()));
+    openOverlay();  // and closed again
+    press(pony_->galleryButton());
+    advance(0.3);
+    ASSERT_NE(pony_->photo(), nullptr) << "the shared picture, not the placeholder";
+    EXPECT_TRUE(pony_->photo()->isVisible());
+    EXPECT_GT(pony_->placeholder()->getPositionX(), 768.0f) << "the placeholder stays off screen";
+    EXPECT_EQ(pony_->photo()->getPosition(), Unicon::kPhotoShown);
+
+    // a photo then a share: the gallery shows the share, the newer one
+    press(pony_->closeButton());
+    takePhoto();
+    press(pony_->closeButton());
+    Sprite* photo = pony_->photo();
+    openOverlay();
+    tap(overlayButtonPoint(Setting_panel::kTagShare));
+    advance(1.0);
+    openOverlay();
+    press(pony_->galleryButton());
+    advance(0.3);
+    EXPECT_NE(pony_->photo(), photo);
+    ASSERT_NE(pony_->photo(), nullptr);
+    EXPECT_TRUE(pony_->photo()->isVisible());
 }
 
 }  // namespace

@@ -113,9 +113,7 @@ TEST_F(SlidingTilesTest, OnlyNeighboursAnswerAndAShortSlideGoesBack) {
     drag(view->slot(8), view->slot(8) + Vec2{50, 0});
     EXPECT_EQ(view->slotOf(k8), 8);
     EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
-    // a tap alone moves nothing; 130 of 160 is within 42 and swaps
-    tap(view->slot(8));
-    EXPECT_EQ(view->slotOf(k8), 8);
+    // 130 of 160 is within 42 and swaps
     drag(view->slot(8), view->slot(8) + Vec2{130, 0});
     EXPECT_EQ(view->slotOf(k8), 9);
     EXPECT_EQ(view->emptySlot(), 8);
@@ -209,6 +207,38 @@ TEST_F(SlidingTilesPixelTest, ASolvedBoardIsThePictureItself) {
         EXPECT_LE(off, compared / 1000) << "picture " << picture << ": " << off << " of " << compared
                                         << " pixels differ, by up to " << worst;
     }
+}
+
+TEST_F(SlidingTilesTest, ATapSlidesATileBesideTheEmptyPlaceAndASolvingTapNamesThePicture) {
+    auto* view = open(8);
+    ASSERT_NE(view, nullptr);
+    // slot 1 is no neighbour of the empty slot 9: a tap there moves nothing
+    int k1 = 0, k6 = 0;
+    for (int t = 1; t <= 8; ++t) {
+        k1 = view->slotOf(t) == 1 ? t : k1;
+        k6 = view->slotOf(t) == 6 ? t : k6;
+    }
+    tap(view->slot(1));
+    advance(0.3);
+    EXPECT_EQ(view->slotOf(k1), 1);
+    // slot 6 borders it: a tap slides its tile down into slot 9, and the empty place moves up
+    tap(view->slot(6));
+    EXPECT_EQ(view->emptySlot(), 9) << "on its way";
+    tap(view->slot(5));  // a tap while it slides takes nothing
+    advance(BoxPuzzle::kTapSlideSec + 0.05);
+    EXPECT_EQ(view->slotOf(k6), 9);
+    EXPECT_EQ(view->emptySlot(), 6);
+    EXPECT_NE(view->marker(5)->getOpacity(), BoxPuzzle::kNone) << "slot 5 may move now";
+    EXPECT_NE(view->slotOf(k6), 6);
+
+    // one tap from solved: the picture, then its name (picture 8 is the owl)
+    oneMoveFromSolved(view);
+    audio().clear();
+    tap(view->slot(9));
+    advance(BoxPuzzle::kTapSlideSec + 0.05);
+    ASSERT_TRUE(view->isSolved());
+    advance(BoxPuzzle::kNameDelaySec);
+    EXPECT_EQ(effects().back(), "Say_baby_owl.mp3");
 }
 
 }  // namespace

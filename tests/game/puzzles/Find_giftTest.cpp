@@ -1,3 +1,4 @@
+#include "common/SoftBounce.h"
 #include <set>
 
 #include "PuzzleTestSupport.h"
@@ -159,6 +160,43 @@ TEST_F(FindGiftTest, ManyGamesLeaveNoMoreNodesThanOne) {
     EXPECT_GE(nodeCount(), after1 - 1);
     EXPECT_EQ(liveParticleSystems(), 0);
     EXPECT_TRUE(complaints().empty()) << complaints().front();
+}
+
+TEST_F(FindGiftTest, ACupTappedWhileTheyShuffleWobblesTheLiftSoundFadesAndSheGiggles) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    // the first lift's sound: its cue ends at 0.9 s with a fade, not a cut
+    advance(1.1);
+    const auto& calls = audio().calls();
+    std::uint32_t lift = 0;
+    for (const auto& c : calls) lift = c.call == "playEffect" && c.file == "glass_Up.mp3" ? c.id : lift;
+    ASSERT_NE(lift, 0u);
+    bool faded = false, cut = false;
+    for (const auto& c : calls) {
+        faded = faded || (c.call == "stopEffectWithFade" && c.id == lift);
+        cut = cut || (c.call == "stopEffect" && c.id == lift);
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_FALSE(cut);
+
+    // shuffling: a tap on a cup is felt, judged never
+    advance(1.0);
+    ASSERT_FALSE(view->guessAllowed());
+    const Vec2 cupAt = view->cup(0)->getParent()->convertToWorldSpace(view->cup(0)->getPosition());
+    tap(cupAt);
+    EXPECT_TRUE(SoftBounce::isBouncing(view->cup(0)));
+    EXPECT_FALSE(effectPlayed("Tap_Sound.mp3"));
+    EXPECT_FALSE(effectPlayed("object_tap_sparkle.mp3"));
+
+    // touching the princess: a giggle and a hop, whatever the cups do
+    audio().clear();
+    const Vec2 face = view->princess()->convertToWorldSpace({384, 660});
+    tap(face);
+    EXPECT_TRUE(effectPlayed(Find_gift::kGiggleSound));
+    EXPECT_NE(view->princess()->getActionByTag(Find_gift::kGiggleTag), nullptr);
+    ASSERT_TRUE(waitForGuess(view));
+    EXPECT_FLOAT_EQ(view->cup(0)->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(view->princess()->getPositionY(), 0.0f) << "back on her feet";
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "common/SoftBounce.h"
 #include <map>
 #include <set>
 
@@ -152,6 +153,34 @@ TEST_F(MemoryTest, NextSetToleratesABurstThatAlreadyWentAndLeavesNoCardsBehind) 
         if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->getFileName() == "Memory_close.png") ++backs;
     }
     EXPECT_EQ(backs, 6);
+}
+
+TEST_F(MemoryTest, ACardTouchedDuringTheLockBouncesAndTurnsAtTheNextTapAfterIt) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    const auto& cards = view->cards();
+    const int other = partnerOf(view, 0) == 1 ? 2 : 1;
+    tapCard(cards[0]);
+    // judging the two: locked
+    tapCard(cards[std::size_t(other)]);
+    int third = 0;
+    while (third == 0 || third == other) ++third;
+    Sprite* card = cards[std::size_t(third)];
+    tapCard(card);
+    EXPECT_TRUE(SoftBounce::isBouncing(card));
+    EXPECT_EQ(card->getOpacity(), Memory_View::kInPlay) << "felt, not turned";
+    EXPECT_FALSE(card->getChildByTag(Memory_View::kFaceTag)->isVisible());
+    // the lock opens while the card still bounces from a late tap: the next tap turns it at once
+    advance(0.46 - 2.0 / 60 * 3 - 0.1);
+    tapCard(card);
+    ASSERT_TRUE(SoftBounce::isBouncing(card));
+    advance(0.1);
+    ASSERT_EQ(view->backdrop()->getOpacity(), Memory_View::kOpen);
+    tapCard(card);
+    EXPECT_EQ(card->getOpacity(), Memory_View::kTurned);
+    EXPECT_FALSE(SoftBounce::isBouncing(card));
+    advance(0.35);
+    EXPECT_FLOAT_EQ(card->getScaleX(), view->cardScale()) << "the flip ends at the card's own scale";
 }
 
 }  // namespace

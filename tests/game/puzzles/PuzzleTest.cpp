@@ -170,4 +170,16 @@ TEST_F(JigsawTest, ThePictureNumberSurvivesTheBackKey) {
     EXPECT_EQ(again->picture(), 6);
 }
 
+TEST_F(JigsawTest, AFinishedPictureIsNamedAfterTheClap) {
+    for (const auto& [picture, name] : std::vector<std::pair<int, std::string>>{{1, "Say_castle.mp3"}, {4, "Sound18.mp3"}}) {
+        auto* view = open(picture);
+        ASSERT_NE(view, nullptr);
+        for (int k = 1; k <= 4; ++k) dragPiece(view, k, Puzzle::target(picture, k));
+        ASSERT_TRUE(view->completePicture()->isVisible());
+        audio().clear();
+        advance(Puzzle::kNameDelaySec + 0.05);
+        EXPECT_EQ(effects(), std::vector<std::string>{name}) << "picture " << picture;
+    }
+}
+
 }  // namespace
