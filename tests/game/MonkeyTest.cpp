@@ -1,7 +1,8 @@
 // Random play on every screen that exists: taps, drags and back keys from a fixed seed, for
 // several simulated minutes, under the sanitizers. It must crash nothing, ask for no file that is
-// missing or broken, leave the back key working, and, back on the main screen, leave the number of
-// live engine objects where it started: nothing the screens made may outlive them.
+// missing or broken, lead every back key where it should (one pressed while screens fade too),
+// and, back on the main screen, leave the number of live engine objects where it started:
+// nothing the screens made may outlive them.
 // An activity joins this test by being in the dispatch table; entries without one are listed once.
 #include <iostream>
 #include <random>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "StateDump.h"
 #include "painting/HitDetectHelper.h"
 
 using namespace engine;
@@ -86,6 +88,43 @@ protected:
                screen<Loading_Screen>() == nullptr;
     }
 
+    // The back key, and where it must lead from the screen that hears it: the running one, or
+    // during a fade the one coming in, once the fade is over. Plays on until it has arrived.
+    void pressBackAndFollow() {
+        auto& d = Director::instance();
+        const bool inFade = d.isInTransition();
+        const bool fromMain = screen<Mainscreen>() != nullptr;
+        const bool fromMenus = screen<Levelscreen>() != nullptr || screen<Loading_Screen>() != nullptr;
+        const std::string hearer = tiara::runningScreenName();
+        const int dialogs = hostCallCount("showExitDialog");
+        d.handleKeyReleased(KeyCode::Back);
+        for (int i = 0; i < 120 && d.isInTransition(); ++i) stepFrames(1);
+        stepFrames(1);
+        ++backPresses;
+        backPressesInFades += inFade;
+        const std::string where = std::string("a back key on ") + hearer + (inFade ? ", pressed in a fade," : "") +
+                                  " at " + std::to_string(now()) + " s";
+        if (fromMain) {
+            EXPECT_EQ(hostCallCount("showExitDialog"), dialogs + 1) << where << " asks to leave";
+        } else if (fromMenus) {
+            EXPECT_NE(screen<Mainscreen>(), nullptr) << where << " goes home";
+        } else {
+            EXPECT_NE(screen<Loading_Screen>(), nullptr) << where << " goes to the menu";
+        }
+    }
+
+    // Plays `seconds` step by step; inside a fade the monkey sometimes presses back.
+    void playOn(double seconds, std::mt19937& rng) {
+        std::uniform_int_distribution<int> perStep(0, 99);
+        const double end = now() + seconds;
+        while (now() + 1e-9 < end) {
+            stepFrames(1);
+            if (Director::instance().isInTransition() && perStep(rng) < 4) pressBackAndFollow();
+        }
+    }
+
+    int backPresses = 0, backPressesInFades = 0;
+
     Vec2 anywhere(std::mt19937& rng) {
         std::uniform_real_distribution<float> x(0, 768), y(0, 1024);
         return {x(rng), y(rng)};
@@ -138,10 +177,11 @@ TEST_P(MonkeyTest, RandomPlayCrashesNothingAndLeavesNothingBehind) {
             }
             touchUp(to);
         } else if (r < 89) {
-            Director::instance().handleKeyReleased(KeyCode::Back);
+            pressBackAndFollow();
         }
-        advance(pause(rng));
+        playOn(pause(rng), rng);
     }
+    EXPECT_GT(backPressesInFades, 0) << "of " << backPresses << " back keys, none came in a fade";
     EXPECT_EQ(assetProblems(), std::vector<std::string>{}) << "files asked for during play";
 
     // after all that, the back key still leads where it should

@@ -96,7 +96,8 @@ void GameTest::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
 void GameTest::pressBack() { pressKey(engine::KeyCode::Back); }
 
 void GameTest::pressKey(engine::KeyCode key) {
-    engine::Director::instance().getEventDispatcher().dispatchKeyReleased(key);
+    // as the window gives it: through the director, which holds a back key through a transition
+    engine::Director::instance().handleKeyReleased(key);
     stepFrames(1);
 }
 

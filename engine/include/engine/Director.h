@@ -116,6 +116,8 @@ public:
     void handleTouchBegan(int id, Vec2 viewPixels);
     void handleTouchMoved(int id, Vec2 viewPixels);
     void handleTouchEnded(int id, Vec2 viewPixels);
+    /// A key from the window. During a transition nothing is delivered, but a back key is never
+    /// lost: it is held and the scene being entered hears it as soon as it runs on its own.
     void handleKeyReleased(KeyCode key);
     void handleKeyPressed(KeyCode key);
 
@@ -131,6 +133,8 @@ private:
     void finishTransition(Transition* t);
     /// Frees what only a scene that has gone held (its cached pictures) and returns spare heap.
     void releaseWhatScenesLeft();
+    /// Hands a back key held through a transition to the running scene, once no transition runs.
+    void deliverHeldBackKey();
 
     RefPtr<Scene> running_, next_;
     std::unique_ptr<EventDispatcher> dispatcher_;
@@ -142,6 +146,9 @@ private:
     double totalTime_ = 0, accumulator_ = 0;
     std::uint64_t frames_ = 0;
     bool stopped_ = false, ended_ = false;
+    // a back key pressed while a transition ran, for the scene it leads to (several presses in
+    // one transition are one: the child meant "back")
+    bool heldBackKey_ = false;
     bool needsRedraw_ = true, drewLastStep_ = false, frameVisible_ = true, drawEveryStep_ = false;
     // steps until what scenes left is freed (0: nothing due): a step after the new scene's
     // first frame, so the frame the child waits for does not free the old scene's memory

@@ -44,6 +44,7 @@ Director::~Director() {
 
 void Director::reset() {
     releaseInSteps_ = 0;
+    heldBackKey_ = false;
     RefPtr<Scene> old = std::move(running_);
     next_.reset();
     std::vector<RefPtr<Scene>> leaving;
@@ -170,6 +171,8 @@ void Director::step() {
     // (5) drawing and the frame hook.
     bool changed = next_ != nullptr;
     setNextScene();
+    // a scene that replaced a transition before its end is the one the held key led to
+    deliverHeldBackKey();
     ++frames_;
     totalTime_ += interval_;
     auto dt = static_cast<float>(interval_);
@@ -179,6 +182,7 @@ void Director::step() {
         changed = true;
         if (totalTime_ - t->startTime_ + kTimeEpsilon >= t->duration_) finishTransition(t);
     }
+    deliverHeldBackKey();
     if (changed) needsRedraw_ = true;
     drewLastStep_ = false;
     if (frameVisible_ && (needsRedraw_ || drawEveryStep_)) {
@@ -301,7 +305,18 @@ void Director::handleTouchEnded(int id, Vec2 v) {
 }
 void Director::handleKeyReleased(KeyCode key) {
     needsRedraw_ = true;
-    if (!isInTransition()) dispatcher_->dispatchKeyReleased(key);
+    if (!isInTransition()) {
+        dispatcher_->dispatchKeyReleased(key);
+    } else if (key == KeyCode::Back) {
+        // the child pressed back while the screens fade: the screen coming in acts on it
+        heldBackKey_ = true;
+    }
+}
+
+void Director::deliverHeldBackKey() {
+    if (!heldBackKey_ || isInTransition()) return;
+    heldBackKey_ = false;
+    dispatcher_->dispatchKeyReleased(KeyCode::Back);
 }
 void Director::handleKeyPressed(KeyCode key) {
     needsRedraw_ = true;
