@@ -10,11 +10,12 @@ set(_lib "${TIARA_WEB_DEPS}/lib")
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 SYSTEM INTERFACE "${TIARA_WEB_DEPS}/include/SDL2" "${TIARA_WEB_DEPS}/include")
-# the mixer is linked, not loaded at run time: the browser has no dynamic loader
+# the mixer and the font library are linked, not loaded at run time: the browser has no
+# dynamic loader
 target_link_libraries(PkgConfig::SDL2 INTERFACE
-  "${_lib}/libSDL2_ttf.a" "${_lib}/libSDL2_image.a" "${_lib}/libSDL2_mixer.a"
-  "${_lib}/libfreetype.a" "${_lib}/libpng16.a" "${_lib}/libSDL2.a")
+  "${_lib}/libSDL2_ttf.a" "${_lib}/libSDL2_mixer.a" "${_lib}/libfreetype.a" "${_lib}/libSDL2.a")
 set(SDL2_MIXER_INCLUDE_DIRS "${TIARA_WEB_DEPS}/include/SDL2")
+set(SDL2_TTF_INCLUDE_DIRS "${TIARA_WEB_DEPS}/include/SDL2")
 
 add_library(ZLIB::ZLIB INTERFACE IMPORTED)
 target_include_directories(ZLIB::ZLIB SYSTEM INTERFACE "${TIARA_WEB_DEPS}/include")

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the browser's C/C++ libraries with emscripten from Debian's own source packages, once,
 # into a cache folder keyed by the packages' versions and the compiler's: SDL2, SDL2_mixer (its
-# own MP3 and OGG decoders), SDL2_image (PNG through libpng), SDL2_ttf with FreeType, libpng,
-# zlib and pugixml. Emscripten's "ports" would download their sources from the internet instead.
+# own MP3 and OGG decoders), SDL2_ttf with FreeType, libspng (the engine's PNG codec), zlib and
+# pugixml. Emscripten's "ports" would download their sources from the internet instead.
 #   host/web/build-deps.sh BUILD_DIR     prints the prefix (BUILD_DIR/web-deps/KEY) on stdout
 set -euo pipefail
 
 build_dir=$(realpath -m "${1:?usage: build-deps.sh BUILD_DIR}")
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-$(nproc)}
-packages=(libsdl2 libsdl2-mixer libsdl2-image libsdl2-ttf freetype libspng libpng1.6 zlib pugixml)
+packages=(libsdl2 libsdl2-mixer libsdl2-ttf freetype libspng zlib pugixml)
 # raise when a library's recipe below changes: every library is built again
 recipe=1
 
@@ -78,8 +78,6 @@ if [[ ! -f "$prefix/.built-spng" ]]; then
   cp "$spng_src/spng/spng.h" "$prefix/include/"
   touch "$prefix/.built-spng"
 fi
-cmake_build "$(unpack libpng1.6)" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 cmake_build "$(unpack pugixml)" pugixml -DPUGIXML_BUILD_TESTS=OFF
 cmake_build "$(unpack libsdl2)" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
 # FreeType's gzip reader uses our zlib (its own copy inside would clash with it)
@@ -88,13 +86,6 @@ cmake_build "$(unpack freetype)" freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP
 cmake_build "$(unpack libsdl2-ttf)" sdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
   -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
-cmake_build "$(unpack libsdl2-image)" sdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-  -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
-  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
-  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-  -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DPNG_LIBRARY="$prefix/lib/libpng.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
-  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 cmake_build "$(unpack libsdl2-mixer)" sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
