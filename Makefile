@@ -1,7 +1,7 @@
 # The two quick-start commands:
 #   make run    build, then start the game
 #   make test   build, then run every test
-.PHONY: run test build bench assets deps release package install clean
+.PHONY: run test build bench assets deps release package install clean web web-run
 
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -33,6 +33,18 @@ install: release
 
 bench: release
 	./build/release/bench/tiara_bench
+
+# the game as a web page in build/web (libraries built once from Debian's sources, see README)
+# (emscripten's JS optimiser needs Debian's acorn, which a node from outside Debian does not find)
+web web-run: export NODE_PATH := /usr/share/nodejs
+web:
+	@scripts/install-deps --web
+	deps=$$(host/web/build-deps.sh build) && cmake --preset web -DTIARA_WEB_DEPS="$$deps" >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# serves build/web on 127.0.0.1 and prints the address to open
+web-run: web
+	python3 host/web/serve.py build/web
 
 assets:
 	@scripts/install-deps --assets

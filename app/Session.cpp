@@ -111,6 +111,8 @@ struct Session::Impl {
     bool windowShown = true;
     engine::SdlAudio* audioToOpen = nullptr;  // owned by the audio slot; opens after the first step
     std::uint64_t pacedSteps = 0;
+    HostInstaller installHost = [] { return host::DesktopHost::install(); };
+    double due = 0;  // when the next real-time step falls due
 
     static engine::Director& director() { return engine::Director::instance(); }
     std::uint64_t frame() const { return director().getTotalFrames() - startFrame; }
@@ -134,7 +136,9 @@ struct Session::Impl {
     void shot(const std::string& name);
     void dump(const std::string& name);
 
+    engine::Image frameShot();
     void runScript();
+    bool tick();
     void runInteractive();
 };
 
@@ -218,7 +222,7 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     }
     director().setFrameSize(window->size());
     installRenderer();
-    desktop = host::DesktopHost::install();
+    desktop = installHost();
     desktop->setKiosk(options.kiosk);
     // a headless run copies pictures at once, so a shot after a share shows the same every run
     desktop->setCopiesInline(options.headless);
@@ -435,8 +439,7 @@ void Session::Impl::drawFrame() {
     if (gate) gate->setDrawingFrame(!options.headless);
 }
 
-void Session::Impl::shot(const std::string& name) {
-    if (!ensureOutDir()) return;
+engine::Image Session::Impl::frameShot() {
     // a picture being copied shows its notice in the shot, whatever the disk's speed
     if (desktop) desktop->finishPendingCopies();
     engine::Image image;
@@ -450,6 +453,12 @@ void Session::Impl::shot(const std::string& name) {
         for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
         image.premultiplied = false;
     }
+    return image;
+}
+
+void Session::Impl::shot(const std::string& name) {
+    if (!ensureOutDir()) return;
+    const engine::Image image = frameShot();
     const std::string path = (fs::path(options.outDir) / (name + ".png")).string();
     if (image.empty() || !image.savePng(path)) {
         fail("cannot write the shot " + inQuotes(path));
@@ -506,32 +515,36 @@ void Session::Impl::runScript() {
     }
 }
 
-void Session::Impl::runInteractive() {
+bool Session::Impl::tick() {
     auto& d = director();
     const double dt = d.getAnimationInterval();
-    // steps fall due on a fixed grid (start + n * dt), so sleeping late never drifts the pace;
+    handleWindowEvents(true);
+    if (ended()) return false;
+    if (options.headless) {
+        d.step();
+        return !ended();
+    }
+    // steps fall due on a fixed grid (start + n * dt), so waking late never drifts the pace
+    const double now = engine::SdlWindow::now();
+    int owed = 0;
+    while (due + owed * dt <= now && owed < kMaxCatchUpSteps) ++owed;
+    // after a stall (a debugger, a slow disk) the game skips ahead instead of racing
+    if (owed == kMaxCatchUpSteps && due + owed * dt <= now) due = now - (owed - 1) * dt;
+    for (int i = 0; i < owed && !ended(); ++i) {
+        // steps that catch up draw nothing but the last
+        d.setFrameVisible(windowShown && i == owed - 1);
+        d.step();
+    }
+    if (owed > 0) openAudioAfterFirstStep();
+    due += owed * dt;
+    return !ended();
+}
+
+void Session::Impl::runInteractive() {
     // with vsync the present itself waits for the screen and the sleep that follows is short
-    double due = engine::SdlWindow::now();
-    while (!ended()) {
-        handleWindowEvents(true);
-        if (ended()) break;
-        if (options.headless) {
-            d.step();
-            continue;
-        }
-        const double now = engine::SdlWindow::now();
-        int owed = 0;
-        while (due + owed * dt <= now && owed < kMaxCatchUpSteps) ++owed;
-        // after a stall (a debugger, a slow disk) the game skips ahead instead of racing
-        if (owed == kMaxCatchUpSteps && due + owed * dt <= now) due = now - (owed - 1) * dt;
-        for (int i = 0; i < owed && !ended(); ++i) {
-            // steps that catch up draw nothing but the last
-            d.setFrameVisible(windowShown && i == owed - 1);
-            d.step();
-        }
-        if (owed > 0) openAudioAfterFirstStep();
-        due += owed * dt;
-        engine::SdlWindow::sleepUntil(due);
+    due = engine::SdlWindow::now();
+    while (tick()) {
+        if (!options.headless) engine::SdlWindow::sleepUntil(due);
     }
 }
 
@@ -553,6 +566,45 @@ int Session::run(const ApplicationFactory& makeApp) {
     if (!m.options.scriptFile.empty()) m.runScript(); else m.runInteractive();
     m.tearDown();
     return m.failures > 0 ? 1 : 0;
+}
+
+void Session::setHostInstaller(HostInstaller install) { impl_->installHost = std::move(install); }
+
+bool Session::start(const ApplicationFactory& makeApp) {
+    if (!impl_->setUp(makeApp)) {
+        impl_->tearDown();
+        return false;
+    }
+    impl_->due = engine::SdlWindow::now();
+    return true;
+}
+
+bool Session::tick() { return impl_->tick(); }
+
+void Session::play(const std::vector<ScriptCommand>& commands) {
+    auto& m = *impl_;
+    m.script = commands;
+    m.paceStart = engine::SdlWindow::now();
+    m.pacedSteps = 0;
+    // scripted steps run back to back; the real-time ones go on from here
+    const bool headless = m.options.headless;
+    m.options.headless = true;
+    if (m.gate) m.gate->setDrawingFrame(false);
+    m.runScript();
+    m.options.headless = headless;
+    if (m.gate) m.gate->setDrawingFrame(!headless);
+    m.due = engine::SdlWindow::now();
+    // the window shows where the script left the game
+    Impl::director().setNeedsRedraw();
+}
+
+engine::Image Session::frameShot() { return impl_->frameShot(); }
+
+void Session::backKey() { impl_->backKey(); }
+
+int Session::finish() {
+    impl_->tearDown();
+    return impl_->failures > 0 ? 1 : 0;
 }
 
 int runTiara(const std::vector<std::string>& args, const ApplicationFactory& makeApp) {

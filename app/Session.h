@@ -10,12 +10,21 @@
 
 namespace engine {
 class Application;
+struct Image;
+}
+
+namespace host {
+class DesktopHost;
 }
 
 namespace tiara {
 
 /// Makes the application the session runs (the game's launcher, or the demo).
 using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+
+/// Installs the process-wide host and returns the desktop host whose dialogs the session draws
+/// and offers input to first (owned by the host slot, or by the installed host).
+using HostInstaller = std::function<host::DesktopHost*()>;
 
 /// The whole `tiara` program: parses `args` (without the program name), then runs a session.
 /// Returns the exit status: 0 done, 1 the run failed (no window, launch refused, a shot or dump
@@ -35,6 +44,25 @@ public:
 
     /// Runs to the end; the exit status as runTiara() gives it.
     int run(const ApplicationFactory& makeApp);
+
+    // A loop owned by someone else (the browser's): start(), then tick() once a frame, then
+    // finish().
+    /// Installs this host instead of the desktop's own; call before start().
+    void setHostInstaller(HostInstaller install);
+    /// Sets everything up and launches the game. False (one message on stderr): it cannot run.
+    bool start(const ApplicationFactory& makeApp);
+    /// One turn of the real-time loop: the window's events, then every fixed step due by now
+    /// (at most the catch-up limit; only the last one drawn). False once the game has ended.
+    bool tick();
+    /// Plays script commands at once, as a script run does (shots and dumps go to the out
+    /// folder); the real-time grid starts again after them.
+    void play(const std::vector<ScriptCommand>& commands);
+    /// The whole frame at the design size, as a `shot` writes it (straight alpha, opaque).
+    engine::Image frameShot();
+    /// The back key, as the keyboard's.
+    void backKey();
+    /// Ends the game and puts back what the session changed; the exit status.
+    int finish();
 
 private:
     struct Impl;

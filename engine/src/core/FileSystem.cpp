@@ -38,11 +38,21 @@ int FileSystem::sync(int fd) { return ::fsync(fd); }
 int FileSystem::close(int fd) { return ::close(fd); }
 int FileSystem::rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
 int FileSystem::renameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__EMSCRIPTEN__)
+    // the browser's file systems have neither the flag nor second names, and the page runs one
+    // writer at a time: a look, then the rename
+    if (::access(to.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
     // a file system without the flag: a second name, then the first one goes
     if (::link(from.c_str(), to.c_str()) != 0) return -1;
     return ::unlink(from.c_str());
+#endif
 }
 
 int FileSystem::unlink(const std::string& path) { return ::unlink(path.c_str()); }

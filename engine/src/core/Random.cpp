@@ -1,6 +1,9 @@
 #include "engine/Random.h"
 
 #include <stdlib.h>
+#if defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -8,7 +11,16 @@ namespace {
 
 class SystemSource final : public RandomSource {
 public:
+#if defined(__EMSCRIPTEN__)
+    // the browser's C library has no arc4random; getentropy asks the page's crypto
+    std::uint32_t next() override {
+        std::uint32_t v = 0;
+        getentropy(&v, sizeof v);
+        return v;
+    }
+#else
     std::uint32_t next() override { return arc4random(); }
+#endif
 };
 
 // PCG32 (O'Neill): small, fast and fully determined by its seed.

@@ -24,7 +24,8 @@ struct FontKey {
     std::string path;
     int size;
     int outline;
-    auto operator<=>(const FontKey&) const = default;
+    // by hand: the browser's C++ library has no <=> for strings
+    bool operator<(const FontKey& o) const { return std::tie(path, size, outline) < std::tie(o.path, o.size, o.outline); }
 };
 
 // Open fonts, closed at exit so nothing of the rasteriser outlives the run.

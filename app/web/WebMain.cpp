@@ -1,0 +1,122 @@
+// The game as a web page: the browser owns the loop (one turn per animation frame), the page's
+// storage holds the writable folder, and the page reaches the game through the functions below
+// (its back gesture, and the test hooks: scripts, state dumps, shots).
+
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameApplication.h"
+#include "Options.h"
+#include "Script.h"
+#include "Session.h"
+#include "StateDump.h"
+#include "WebHost.h"
+#include "WebStorage.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace {
+
+// where the page mounts its storage (shell.js; its asset packs go to /assets, which it names
+// in TIARA_ASSETS)
+constexpr const char* kDataDir = "/data";
+constexpr const char* kOutDir = "/out";
+
+std::unique_ptr<tiara::Session> gSession;
+
+void turn() {
+    if (gSession && !gSession->tick()) {
+        emscripten_cancel_main_loop();
+        gSession->finish();
+        gSession.reset();
+    }
+}
+
+// a returned text stays valid until the next call of the same function
+const char* keep(std::string& slot, std::string text) {
+    slot = std::move(text);
+    return slot.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The back key (the page's history back, the Android back gesture).
+EMSCRIPTEN_KEEPALIVE void tiara_back() {
+    if (gSession) gSession->backKey();
+}
+
+/// Plays a script at once, as `tiara --script` does. "" when done, else the bad line's message.
+EMSCRIPTEN_KEEPALIVE const char* tiara_run(const char* text) {
+    static std::string result;
+    if (!gSession) return keep(result, "the game is not running");
+    tiara::ScriptResult script = tiara::parseScript(text ? text : "");
+    if (!script.ok()) return keep(result, "script:" + std::to_string(script.errorLine) + ": " + script.error);
+    gSession->play(script.commands);
+    return keep(result, "");
+}
+
+/// The game's state as the desktop's `dump` writes it.
+EMSCRIPTEN_KEEPALIVE const char* tiara_dump() {
+    static std::string result;
+    return keep(result, tiara::stateJson());
+}
+
+/// Writes the frame at the design size to /out/tiara-shot.png; its path, or "" on failure.
+EMSCRIPTEN_KEEPALIVE const char* tiara_shot() {
+    static std::string result;
+    if (!gSession) return "";
+    const engine::Image image = gSession->frameShot();
+    const std::string path = std::string(kOutDir) + "/tiara-shot.png";
+    return keep(result, !image.empty() && image.savePng(path) ? path : "");
+}
+
+/// Holds the real-time loop (on) or lets it go on from now (off): tests play scripts in between,
+/// step for step as the desktop's headless runs.
+EMSCRIPTEN_KEEPALIVE void tiara_hold(int on) {
+    if (!gSession) return;
+    if (on) {
+        emscripten_pause_main_loop();
+    } else {
+        gSession->play({});
+        emscripten_resume_main_loop();
+    }
+}
+
+/// A line from the page for the engine log (its storage failing later, say).
+EMSCRIPTEN_KEEPALIVE void tiara_log(const char* line) { engine::log::warn(line ? line : ""); }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    // the page passes the address's seed and mute as options: the same checks as the desktop's
+    std::vector<std::string> args(argv + 1, argv + argc);
+    tiara::OptionsResult parsed = tiara::parseOptions(args);
+    tiara::Options options;
+    if (parsed.ok()) {
+        options.seed = parsed.options.seed;
+        options.mute = parsed.options.mute;
+    } else {
+        engine::log::warn("page: ignoring its options (" + parsed.error + ")");
+    }
+    options.dataDir = kDataDir;
+    options.outDir = kOutDir;
+
+    host::WebStorage::install();
+    gSession = std::make_unique<tiara::Session>(std::move(options), std::vector<tiara::ScriptCommand>{});
+    gSession->setHostInstaller([] { return host::WebHost::install(); });
+    if (!gSession->start(tiara::makeGameApplication)) {
+        gSession.reset();
+        return 1;
+    }
+    EM_ASM({ if (Module.tiaraStarted) Module.tiaraStarted(); });
+    // the browser calls one turn per animation frame; the session keeps the fixed step grid
+    emscripten_set_main_loop(turn, 0, false);
+    // a test page (?hold) starts held: its scripts alone move the game
+    if (EM_ASM_INT({ return Module.tiaraHold ? 1 : 0; })) emscripten_pause_main_loop();
+    return 0;
+}

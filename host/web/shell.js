@@ -1,0 +1,165 @@
+// The page around the game: loading progress, storage, the back gesture, full screen, sound
+// after the first touch, pictures offered for sharing, and the hooks tests drive it through.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const fill = document.getElementById('fill');
+  const loading = document.getElementById('loading');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const params = new URLSearchParams(location.search);
+
+  // the address may fix the random seed and silence the game; the game checks the values
+  const args = [];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (params.has('mute')) args.push('--mute');
+
+  const Module = window.Module = {
+    canvas,
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    // file_packager's download reports "Downloading data... (loaded/total)"
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (m) fill.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))) + '%';
+    },
+    preRun: [mountStorage],
+    // tests start the game held: only their scripts move it
+    tiaraHold: params.has('hold'),
+    tiaraStarted,
+    tiaraSyncStorage: syncStorage,
+    tiaraOfferPicture: offerPicture,
+  };
+
+  // ---- storage: the writable folder lives in IndexedDB; refused, the game plays from memory
+  function mountStorage() {
+    const FS = Module.FS;
+    Module.ENV.TIARA_ASSETS = '/assets';
+    FS.mkdir('/data');
+    FS.mkdir('/out');
+    try {
+      FS.mount(Module.IDBFS, {}, '/data');
+    } catch (e) {
+      Module.tiaraStorageRefused = String(e && e.message || e);
+      return;
+    }
+    Module.addRunDependency('tiara-storage');
+    let done = false;
+    const finish = (err) => {
+      if (done) return;
+      done = true;
+      if (err) Module.tiaraStorageRefused = String(err && err.message || err);
+      Module.removeRunDependency('tiara-storage');
+    };
+    try {
+      FS.syncfs(true, finish);
+    } catch (e) {
+      finish(e);
+    }
+    // a storage that never answers (some private modes) must not hold the game back
+    setTimeout(() => finish(new Error('the storage did not answer')), 3000);
+  }
+
+  let syncing = false, syncAgain = false, syncFailed = false;
+  function syncStorage() {
+    if (Module.tiaraStorageRefused) return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err && !syncFailed) {
+        syncFailed = true;
+        Module.ccall('tiara_log', null, ['string'], ['storage: the browser did not keep the last save (' + (err.message || err) + ')']);
+      }
+      if (syncAgain) { syncAgain = false; syncStorage(); }
+    });
+  }
+
+  // ---- once the game runs
+  function tiaraStarted() {
+    loading.remove();
+    canvas.focus();
+    window.tiara.ready = true;
+    if (document.fullscreenEnabled) fullscreenButton.hidden = false;
+    // a history entry of our own: the browser's back (or Android's back gesture) is the game's
+    // back key, and leaves the page on none of its screens
+    history.replaceState({ tiara: 'base' }, '');
+    history.pushState({ tiara: 'game' }, '');
+    addEventListener('popstate', () => {
+      history.pushState({ tiara: 'game' }, '');
+      Module._tiara_back();
+    });
+  }
+
+  // ---- first touch: sound starts, and the title screen asks for full screen
+  let touched = false;
+  function firstTouch() {
+    if (touched) return;
+    touched = true;
+    const sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+    if (!params.has('nofullscreen') && document.fullscreenEnabled && !document.fullscreenElement) {
+      try {
+        const scene = JSON.parse(Module.UTF8ToString(Module._tiara_dump())).scene;
+        if (scene === 'Mainscreen')
+          document.documentElement.requestFullscreen().catch(() => {});
+      } catch (e) { /* the game decides nothing here */ }
+    }
+  }
+  for (const type of ['pointerdown', 'keydown']) addEventListener(type, firstTouch, { capture: true });
+  fullscreenButton.addEventListener('pointerdown', (e) => e.stopPropagation());
+  fullscreenButton.addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen(); else document.documentElement.requestFullscreen().catch(() => {});
+  });
+  // the game's own keys never scroll or navigate the page
+  addEventListener('keydown', (e) => {
+    if (['Backspace', ' ', 'ArrowUp', 'ArrowDown'].includes(e.key)) e.preventDefault();
+  });
+
+  // ---- share and album: the Web Share API with the file where the browser has it, else a download
+  function offerPicture(bytes, name) {
+    const file = new File([bytes], name, { type: 'image/png' });
+    if (navigator.canShare && navigator.canShare({ files: [file] })) {
+      navigator.share({ files: [file], title: 'Tiara' }).catch(() => download(file));
+    } else {
+      download(file);
+    }
+  }
+  function download(file) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+
+  // ---- offline: the service worker keeps what was loaded
+  if ('serviceWorker' in navigator && !params.has('nosw')) {
+    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  }
+
+  // ---- the hooks tests drive: the desktop's scripts, state dumps and shots
+  window.tiara = {
+    ready: false,
+    // plays a script (the desktop's --script language); resolves when done, rejects on a bad line
+    run(text) {
+      return new Promise((resolve, reject) => {
+        const message = Module.ccall('tiara_run', 'string', ['string'], [String(text)]);
+        if (message) reject(new Error(message)); else resolve();
+      });
+    },
+    // the game's state, the same JSON text as the desktop's dump
+    dump() { return Module.ccall('tiara_dump', 'string', [], []); },
+    // the frame at the design size as PNG bytes
+    shot() {
+      const path = Module.ccall('tiara_shot', 'string', [], []);
+      return path ? Module.FS.readFile(path) : null;
+    },
+    back() { Module._tiara_back(); },
+    // holds the real-time loop (tests), or lets it run on from now
+    hold(on) { Module._tiara_hold(on ? 1 : 0); },
+  };
+})();
