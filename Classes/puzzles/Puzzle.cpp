@@ -103,16 +103,16 @@ bool Puzzle::init() {
 }
 
 int Puzzle::pieceUnder(Vec2 p) const {
-    // the pieces overlap on the tray: the one drawn on top comes first, and a piece whose
-    // picture is under the finger beats one whose padded box merely holds it
+    // the pieces overlap on the tray: the one drawn on top comes first (in the board's own
+    // drawing order, where the piece carried back last lies over the others of its z), and a
+    // piece whose picture is under the finger beats one whose padded box merely holds it
     std::vector<int> order;
-    for (int k = 1; k <= 4; ++k) {
-        if (loose_[std::size_t(k - 1)]->isVisible()) order.push_back(k);
+    const auto drawn = board_->sortedChildren();
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        for (int k = 1; k <= 4; ++k) {
+            if (*it == loose_[std::size_t(k - 1)] && (*it)->isVisible()) order.push_back(k);
+        }
     }
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        const int za = loose_[std::size_t(a - 1)]->getLocalZOrder(), zb = loose_[std::size_t(b - 1)]->getLocalZOrder();
-        return za != zb ? za > zb : a > b;
-    });
     for (int k : order) {
         Sprite* piece = loose_[std::size_t(k - 1)];
         if (!piece->getBoundingBox().containsPoint(p)) continue;

@@ -374,4 +374,21 @@ TEST_F(StateDumpTest, AButtonScrolledOutOfAClippingViewIsNotInView) {
     EXPECT_EQ(total.draws, shown);
 }
 
+TEST_F(StateDumpTest, TheWritableFolderFilesAreListedSortedByPath) {
+    const std::vector<std::string> written = {"zebra.txt", "b/inner.bin", "Apple.png", "a.txt", "m/n/deep.json",
+                                              "b.txt", "a-b.txt", "aa", "a/z.txt"};
+    for (const auto& name : written) {
+        const fs::path path = fs::path(writableDir()) / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << name;
+    }
+    const Json state = Json::parse(tiara::stateJson());
+    std::vector<std::string> listed;
+    for (const auto& [path, size] : state["files"].items()) listed.push_back(path);
+    for (const auto& name : written) EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+    std::vector<std::string> sorted = listed;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listed, sorted);
+}
+
 }  // namespace

@@ -354,11 +354,18 @@ TEST_F(FrameSkipTest, AnythingThatRanOrCameInMakesTheNextFramePresent) {
 
 TEST_F(FrameSkipTest, NothingIsDrawnWhileHiddenAndTheFirstVisibleStepDrawsAtOnce) {
     auto& d = Director::instance();
-    d.setFrameVisible(false);
-    sprite->runAction(MoveBy::create(0.25f, {10, 0}));
-    EXPECT_EQ(presentedOver(60), 0);
-    EXPECT_EQ(renderer->frames, 1);
-    d.setFrameVisible(true);
-    EXPECT_EQ(presentedOver(1), 1) << "what changed meanwhile shows at once";
-    EXPECT_EQ(presentedOver(30), 0);
+    // a window shown again needs its frame whether or not anything changed while it was hidden
+    const std::pair<const char*, bool> whileHidden[] = {{"nothing ran", false}, {"an action ran", true}};
+    for (const auto& [what, moved] : whileHidden) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(presentedOver(60), 0) << "settled";
+        const int drawn = renderer->frames;
+        d.setFrameVisible(false);
+        if (moved) sprite->runAction(MoveBy::create(0.25f, {10, 0}));
+        EXPECT_EQ(presentedOver(60), 0);
+        EXPECT_EQ(renderer->frames, drawn) << "nothing is drawn while hidden";
+        d.setFrameVisible(true);
+        EXPECT_EQ(presentedOver(1), 1) << "the first visible step shows the frame";
+        EXPECT_EQ(presentedOver(30), 0);
+    }
 }

@@ -203,4 +203,27 @@ TEST_F(CastleTest, DeleteCrumblesOnceThenThroughWhite) {
     EXPECT_NE(screen<CastleMakingView>(), v);
 }
 
+TEST_F(CastleTest, ATurretTopTakesOnlyTheRoofOfItsOwnTower) {
+    // the roofs stand over the upper parts of towers 1 and 3; tower 2 carries none
+    for (int tower = 1; tower <= 3; ++tower) {
+        SCOPED_TRACE("a top on tower " + std::to_string(tower));
+        auto* v = open();
+        ASSERT_NE(v, nullptr);
+        for (int slot : {1, 2, 3}) {
+            placeOn(v, 1, slot);
+            placeOn(v, 2, slot + 3);
+        }
+        goToSet(v, 5);
+        dragPart(v, 16, worldPos(v->roofShadow(1)) + Vec2{0, 30});
+        dragPart(v, 16, worldPos(v->roofShadow(2)) + Vec2{0, 30});
+        ASSERT_NE(v->roof(1), nullptr);
+        ASSERT_NE(v->roof(2), nullptr);
+        placeOn(v, 13, tower);
+        ASSERT_EQ(v->slotRecord(tower), 13);
+        EXPECT_EQ(v->roof(1) == nullptr, tower == 1);
+        EXPECT_EQ(v->roof(2) == nullptr, tower == 3);
+        for (int slot : {1, 2, 3}) EXPECT_EQ(v->slotPart(slot + 3) == nullptr, slot == tower) << "upper part " << slot + 3;
+    }
+}
+
 }  // namespace

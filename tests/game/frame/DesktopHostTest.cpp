@@ -223,7 +223,8 @@ TEST_F(DesktopHostTest, AKioskIgnoresTheBackKeyAndQuitsOnTheHeldChord) {
     EXPECT_NE(host_->notice().find("Keep holding"), std::string::npos);
     frames(DesktopHost::kChordSeconds - 0.1);
     EXPECT_TRUE(host_->handleKeyReleased(KeyCode::QuitChord));
-    frames(1.0);
+    // longer than a whole hold after letting go: the hold that was let go of never ends the game
+    frames(DesktopHost::kChordSeconds + 0.5);
     EXPECT_FALSE(Director::instance().hasEnded()) << "let go too early";
     EXPECT_TRUE(host_->handleKeyPressed(KeyCode::QuitChord));
     frames(DesktopHost::kChordSeconds + 0.1);

@@ -330,4 +330,29 @@ TEST_F(ConnectDotsTest, TapsOnTheDotsInOrderFinishThePictureAndEachDotSaysItsNum
     EXPECT_EQ(d->currentDot(), 2);
 }
 
+TEST_F(ConnectDotsTest, AStrokeMayStartALittleBesideTheCurrentDot) {
+    auto* d = open();
+    ASSERT_NE(d, nullptr);
+    const float reach = ConnectDots::kStartMargin;
+    ASSERT_GT(reach, 0);
+    struct Side {
+        const char* name;
+        Vec2 out;  // the way out of the dot's box
+    };
+    for (const Side& side : {Side{"left", {-1, 0}}, Side{"right", {1, 0}}, Side{"below", {0, -1}}, Side{"above", {0, 1}}}) {
+        for (const auto& [beyond, starts] : {std::pair{reach - 1, true}, std::pair{reach + 1, false}}) {
+            SCOPED_TRACE(std::string(side.name) + ", " + std::to_string(beyond) + " beyond the dot's box");
+            const Sprite* dot = d->dots()[std::size_t(d->currentDot())];
+            const Rect box = dot->getBoundingBox();
+            const Vec2 centre{box.midX(), box.midY()};
+            const Vec2 edge = centre + Vec2{side.out.x * box.size.width / 2, side.out.y * box.size.height / 2};
+            const Vec2 at = dot->getParent()->convertToWorldSpace(edge + side.out * beyond);
+            press(at);
+            EXPECT_EQ(d->isDragging(), starts);
+            release(at);
+            stepFrames(1);
+        }
+    }
+}
+
 }  // namespace

@@ -160,4 +160,40 @@ TEST_F(PrincessRunTest, ALongRunKeepsTheSameNodesWhateverIsCollected) {
     EXPECT_EQ(run->nextTag(), 501 + 2 + 310);
 }
 
+TEST_F(PrincessRunTest, NoTapAfterTheHigherJumpChangesHerFlight) {
+    struct Flight {
+        std::vector<Vec2> body, hitBox;
+        int jumps = 0;
+    };
+    // two jumps, then 70 steps watched; a third tap `tapAt` steps into them (-1: none)
+    auto fly = [this](int tapAt) {
+        Flight f;
+        auto* run = open({0, 0, 178, 0, 235});
+        if (!run) return f;
+        const Vec2 on = run->runLayer()->convertToWorldSpace(run->frame()->getPosition());
+        tap(on);
+        advance(0.3);
+        tap(on);
+        for (int i = 0; i < 70; ++i) {
+            if (i == tapAt) press(on);
+            stepFrames(1);
+            if (i == tapAt) release(on);
+            f.body.push_back(run->body()->getPosition());
+            f.hitBox.push_back(run->hitBox()->getPosition());
+        }
+        f.jumps = countEffect("Jump.mp3");
+        return f;
+    };
+    const Flight alone = fly(-1);
+    ASSERT_EQ(alone.jumps, 2);
+    ASSERT_EQ(alone.body.back(), PrincessRun::kPrincessAt) << "she has landed by the end";
+    for (int tapAt : {0, 25, 50}) {
+        SCOPED_TRACE("a third tap " + std::to_string(tapAt) + " steps after the higher jump's");
+        const Flight tapped = fly(tapAt);
+        EXPECT_EQ(tapped.jumps, 2);
+        EXPECT_EQ(tapped.body, alone.body);
+        EXPECT_EQ(tapped.hitBox, alone.hitBox);
+    }
+}
+
 }  // namespace

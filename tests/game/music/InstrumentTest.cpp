@@ -216,4 +216,26 @@ TEST_F(InstrumentTest, DrumsIgnoreSlidesAndTheGuitarStrumsEveryString) {
     EXPECT_EQ(effects().back(), "Guitar_5.mp3");
 }
 
+TEST_F(InstrumentTest, EveryGuitarButtonAndStringRingsInItsOwnVoice) {
+    auto* v = open();
+    ASSERT_NE(v, nullptr);
+    goTo(v, Instrument::kGuitar);
+    audio().clear();
+    auto strikeAll = [&] {
+        for (int k = 1; k <= 16; ++k) {
+            tap(worldPos(v->guitarElement(k)));
+            advance(0.3);  // its pulse or fade is over
+        }
+    };
+    strikeAll();
+    const auto rings = callsNamed("playEffect");
+    ASSERT_EQ(rings.size(), 16u);
+    EXPECT_TRUE(callsNamed("stopEffectWithFade").empty()) << "one element's strike cut another's ring";
+    // struck again, each fades out its own first ring, and only that
+    strikeAll();
+    const auto fades = callsNamed("stopEffectWithFade");
+    ASSERT_EQ(fades.size(), 16u);
+    for (std::size_t k = 0; k < 16; ++k) EXPECT_EQ(fades[k].id, rings[k].id) << "element " << k + 1;
+}
+
 }  // namespace

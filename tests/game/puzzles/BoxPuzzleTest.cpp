@@ -23,6 +23,15 @@ protected:
         view->tile(9)->setPosition(view->slot(8));
         view->SetEmpty_Index();
     }
+    /// Every tile home, then the empty place moved to slot e (slot e's own tile waits in slot 9).
+    static void emptyAt(BoxPuzzle* view, int e) {
+        for (int k = 1; k <= 9; ++k) view->tile(k)->setPosition(view->slot(k));
+        if (e != 9) {
+            view->tile(e)->setPosition(view->slot(9));
+            view->tile(9)->setPosition(view->slot(e));
+        }
+        view->SetEmpty_Index();
+    }
     /// A tile that may move now, with the opacity of its permission.
     static int movableTile(BoxPuzzle* view) {
         for (int k = 1; k <= 8; ++k) {
@@ -239,6 +248,97 @@ TEST_F(SlidingTilesTest, ATapSlidesATileBesideTheEmptyPlaceAndASolvingTapNamesTh
     ASSERT_TRUE(view->isSolved());
     advance(BoxPuzzle::kNameDelaySec);
     EXPECT_EQ(effects().back(), "Say_baby_owl.mp3");
+}
+
+TEST_F(SlidingTilesTest, WhereverTheEmptyPlaceIsEachNeighbourMayMoveTowardsIt) {
+    auto* view = open(3);
+    ASSERT_NE(view, nullptr);
+    // every slot's marker, slots 1 to 9, for each place of the empty slot: L, R, U, D the way
+    // its tile may move, '.' none
+    const char* const expected[9] = {
+        ".L.U.....", "R.L.U....", ".R...U...",
+        "D...L.U..", ".D.R.L.U.", "..D.R...U",
+        "...D...L.", "....D.R.L", ".....D.R.",
+    };
+    auto letter = [](std::uint8_t opacity) {
+        switch (opacity) {
+            case BoxPuzzle::kLeft: return 'L';
+            case BoxPuzzle::kRight: return 'R';
+            case BoxPuzzle::kUp: return 'U';
+            case BoxPuzzle::kDown: return 'D';
+            case BoxPuzzle::kNone: return '.';
+            default: return '?';
+        }
+    };
+    for (int e = 1; e <= 9; ++e) {
+        SCOPED_TRACE("the empty place in slot " + std::to_string(e));
+        emptyAt(view, e);
+        EXPECT_EQ(view->emptySlot(), e);
+        std::string markers;
+        for (int s = 1; s <= 9; ++s) markers += letter(view->marker(s)->getOpacity());
+        EXPECT_EQ(markers, expected[e - 1]);
+    }
+}
+
+TEST_F(SlidingTilesTest, ThePictureIsSolvedOnlyWithAllEightTilesHome) {
+    // tile k the one away from home: in slot 9, the empty place in its own slot, one move short
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k == 9 ? std::string("every tile home") : "tile " + std::to_string(k) + " away");
+        auto* view = open(4);
+        ASSERT_NE(view, nullptr);
+        emptyAt(view, k);
+        view->CheckComplet();
+        EXPECT_EQ(view->isSolved(), k == 9);
+        EXPECT_EQ(view->fullPicture()->isVisible(), k == 9);
+    }
+}
+
+TEST_F(SlidingTilesTest, ADraggedTileStaysBetweenItsSlotAndTheEmptyPlaceInEveryDirection) {
+    struct Case {
+        const char* name;
+        int slot;     // the tile's slot, beside the empty place in the middle
+        Vec2 toward;  // the way to the empty place
+    };
+    const Case cases[] = {
+        {"left", 6, {-1, 0}}, {"right", 4, {1, 0}}, {"up", 8, {0, 1}}, {"down", 2, {0, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* view = open(6);
+        ASSERT_NE(view, nullptr);
+        emptyAt(view, 5);
+        Sprite* tile = view->tile(c.slot);
+        const Vec2 start = view->slot(c.slot);
+        const float gap = start.distance(view->slot(5));
+        const Vec2 across{c.toward.y * 40, c.toward.x * 40};
+        press(start);
+        stepFrames(1);
+        // away from the empty place, part of the way (and off the axis), past it
+        for (const float along : {-100.0f, 60.0f, gap + 100}) {
+            move(start + c.toward * along + across);
+            stepFrames(1);
+            const Vec2 want = start + c.toward * std::clamp(along, 0.0f, gap);
+            EXPECT_NEAR(tile->getPositionX(), want.x, 1e-3) << "finger " << along << " along";
+            EXPECT_NEAR(tile->getPositionY(), want.y, 1e-3) << "finger " << along << " along";
+        }
+        move(start - c.toward * 100);
+        stepFrames(1);
+        release(start - c.toward * 100);
+        stepFrames(1);
+        EXPECT_EQ(view->slotOf(c.slot), c.slot) << "let go away from the empty place, it goes back";
+    }
+}
+
+TEST_F(SlidingTilesTest, ATileLetGoJustWithinFortyTwoOfTheEmptyPlaceTakesIt) {
+    for (const auto& [short_, takes] : {std::pair{41.0f, true}, std::pair{43.0f, false}}) {
+        SCOPED_TRACE(std::to_string(short_) + " short of the empty place");
+        auto* view = open(7);
+        ASSERT_NE(view, nullptr);
+        emptyAt(view, 5);
+        const Vec2 start = view->slot(4);
+        drag(start, start + Vec2{view->slot(5).x - start.x - short_, 0});
+        EXPECT_EQ(view->slotOf(4), takes ? 5 : 4);
+        EXPECT_EQ(view->emptySlot(), takes ? 4 : 5);
+    }
 }
 
 }  // namespace

@@ -199,4 +199,29 @@ TEST_F(FindGiftTest, ACupTappedWhileTheyShuffleWobblesTheLiftSoundFadesAndSheGig
     EXPECT_FLOAT_EQ(view->princess()->getPositionY(), 0.0f) << "back on her feet";
 }
 
+TEST_F(FindGiftTest, EveryGameShufflesTheCupsFourToSevenTimes) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    std::set<int> counts;
+    for (int game = 0; game < 24; ++game) {
+        // a shuffle step moves all three cups at once (showing the gift lifts one)
+        int steps = 0;
+        bool moving = false;
+        while (!view->guessAllowed()) {
+            stepFrames(1);
+            bool all = true;
+            for (int k = 0; k < 3; ++k) all = all && view->cup(k)->getNumberOfRunningActions() > 0;
+            steps += all && !moving ? 1 : 0;
+            moving = all;
+            ASSERT_LT(now(), 3600.0);
+        }
+        EXPECT_GE(steps, 4) << "game " << game;
+        EXPECT_LE(steps, 7) << "game " << game;
+        counts.insert(steps);
+        tap(worldPos(view->cup(view->giftCup())));
+        advance(2.2);
+    }
+    EXPECT_EQ(counts, (std::set<int>{4, 5, 6, 7})) << "every count comes up";
+}
+
 }  // namespace

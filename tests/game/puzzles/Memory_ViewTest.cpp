@@ -183,4 +183,20 @@ TEST_F(MemoryTest, ACardTouchedDuringTheLockBouncesAndTurnsAtTheNextTapAfterIt) 
     EXPECT_FLOAT_EQ(card->getScaleX(), view->cardScale()) << "the flip ends at the card's own scale";
 }
 
+TEST_F(MemoryTest, TheFirstCardsLockHoldsItsWholeTime) {
+    auto* view = open();
+    ASSERT_NE(view, nullptr);
+    const auto& cards = view->cards();
+    // the lock opens 0.4 s (24 steps) after the first card turns; the tap lasts two steps
+    tapCard(cards[0]);  // the card turns on the lift, one step follows
+    stepFrames(21);
+    ASSERT_EQ(view->backdrop()->getOpacity(), Memory_View::kLocked);
+    tapCard(cards[1]);  // down on step 22, up on step 23
+    EXPECT_EQ(cards[1]->getOpacity(), Memory_View::kInPlay) << "a second card just before the lock ends";
+    stepFrames(1);
+    EXPECT_EQ(view->backdrop()->getOpacity(), Memory_View::kOpen);
+    tapCard(cards[1]);
+    EXPECT_EQ(cards[1]->getOpacity(), Memory_View::kTurned) << "and once it has ended";
+}
+
 }  // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include "PuzzleTestSupport.h"
 #include "puzzles/Puzzle.h"
 
@@ -180,6 +183,54 @@ TEST_F(JigsawTest, AFinishedPictureIsNamedAfterTheClap) {
         advance(Puzzle::kNameDelaySec + 0.05);
         EXPECT_EQ(effects(), std::vector<std::string>{name}) << "picture " << picture;
     }
+}
+
+TEST_F(JigsawTest, TheFingerGetsThePieceDrawnOnTopAfterPiecesWereCarriedBack) {
+    auto* view = open(5);
+    ASSERT_NE(view, nullptr);
+    // pieces carried off and let go away from their place go back to the tray on top of the
+    // untouched ones, the last one carried back topmost
+    for (int k : {3, 2, 1}) {
+        dragPiece(view, k, grabPoint(view, k));
+        advance(0.2);
+    }
+    auto drawnAt = [&](int k) {
+        const auto order = view->board()->sortedChildren();
+        return std::find(order.begin(), order.end(), view->loosePiece(k)) - order.begin();
+    };
+    auto opaqueAt = [&](Sprite* piece, Vec2 world) {
+        const auto t = piece->texelAt(piece->parentToNodeTransform().apply(view->board()->convertToNodeSpace(world)));
+        return t && t->a > 0;
+    };
+    int overlaps = 0;
+    for (int a = 1; a <= 4; ++a) {
+        for (int b = a + 1; b <= 4; ++b) {
+            // a point of both pictures where no third piece lies
+            Sprite* pa = view->loosePiece(a);
+            const Rect box = pa->getBoundingBox();
+            std::optional<Vec2> both;
+            for (float x = box.minX(); x < box.maxX() && !both; x += 3) {
+                for (float y = box.minY(); y < box.maxY() && !both; y += 3) {
+                    const Vec2 w = view->board()->convertToWorldSpace({x, y});
+                    bool alone = opaqueAt(pa, w) && opaqueAt(view->loosePiece(b), w);
+                    for (int c = 1; c <= 4 && alone; ++c) {
+                        if (c != a && c != b && opaqueAt(view->loosePiece(c), w)) alone = false;
+                    }
+                    if (alone) both = w;
+                }
+            }
+            if (!both) continue;
+            ++overlaps;
+            const int top = drawnAt(a) > drawnAt(b) ? a : b;
+            SCOPED_TRACE("pieces " + std::to_string(a) + " and " + std::to_string(b));
+            press(*both);
+            stepFrames(1);
+            EXPECT_EQ(view->selectedPiece(), top);
+            release(*both);
+            advance(0.2);
+        }
+    }
+    EXPECT_GE(overlaps, 2) << "the tray's pieces overlap";
 }
 
 }  // namespace
