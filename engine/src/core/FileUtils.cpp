@@ -113,7 +113,8 @@ bool FileUtils::staysInside(const std::string& name) {
 std::string FileUtils::fullPathForDataName(const std::string& name, const std::string& from) const {
     if (name.empty()) return {};
     if (!staysInside(name)) {
-        log::warn("refusing the file name '" + name + "' in " + from + ": data files may only name files in the game's own folders");
+        log::warn("refusing the file name " + log::quoted(name) + " in " + log::quoted(from) +
+                  ": data files may only name files in the game's own folders");
         return {};
     }
     return fullPathFor(name);
