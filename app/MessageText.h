@@ -7,8 +7,8 @@
 namespace tiara {
 
 /// Text from outside (a script's words, a path, an option) made safe to show in one line of an
-/// error message: control characters and bytes that are not UTF-8 become \n, \t, \xNN escapes,
-/// and anything past `maxChars` characters is cut, ending in "…".
+/// error message: engine::log::printable (control characters, C1 controls, bidirectional
+/// overrides and bytes that are not UTF-8 escaped; cut after `maxChars` characters with "…").
 std::string printable(std::string_view text, std::size_t maxChars = 80);
 
 /// printable(), in single quotes (not std::quoted, which escapes nothing but quotes).

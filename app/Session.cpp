@@ -229,6 +229,8 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     // a headless run's shared pictures and photos stay with its shots, out of the user's Pictures
     if (options.headless) desktop->setPicturesFolder((fs::path(options.outDir) / "Pictures").string());
     if (seeded) desktop->seedGate(seed);
+    // a copy a kill cut off left only a temporary file in the pictures folder
+    desktop->removeLeftoverCopies();
 
     if (!app->applicationDidFinishLaunching()) {
         fail("the game did not start");

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "PictureCopy.h"
 #include "engine/Engine.h"
 
 namespace fs = std::filesystem;
@@ -24,14 +25,22 @@ namespace {
 
 constexpr const char* kFont = "PaytoneOne-Regular.ttf";
 constexpr const char* kScreenshot = "Image_Save.png";
-constexpr float kNoticeSize = 18;
+constexpr float kNoticeSize = 24;
 // the exit dialog's panel reaches this far above and below the window's centre
 constexpr float kExitHalfHeight = 320;
 
+// how a picture copy ended
 struct CopyResult {
-    std::string path;
-    std::string error;
+    std::string path;       // "" when nothing was saved
+    std::string error;      // why not, when it failed
+    bool sameAsLast = false;  // the picture was copied already: nothing new to save
+    std::uint64_t digest = 0;
+    Image thumbnail;
 };
+
+// the notice's thumbnail, at most this many pixels each way, and the strip it sits in
+constexpr int kThumbnailSide = 56;
+constexpr float kNoticeHeight = 64;
 
 Vec2 centre() {
     const Size win = Director::instance().getWinSize();
@@ -46,40 +55,7 @@ RefPtr<Label> makeLabel(const std::string& text, float size, Color4B color) {
     return label;
 }
 
-float textWidth(const std::string& text, float size) {
-    return Label::createWithTTF(text, kFont, size)->getContentSize().width;
-}
-
-// Byte offsets where the UTF-8 code points of `s` start, and its end.
-std::vector<std::size_t> codePointStarts(const std::string& s) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
-    }
-    starts.push_back(s.size());
-    return starts;
-}
-
 }  // namespace
-
-std::string DesktopHost::fitNotice(const std::string& prefix, const std::string& path, float maxWidth) {
-    // no window to fit yet: nothing to measure against
-    if (maxWidth <= 0 || textWidth(prefix + path, kNoticeSize) <= maxWidth) return prefix + path;
-    // the path loses characters from its middle: its start says where, its end says which file
-    const std::vector<std::size_t> at = codePointStarts(path);
-    const std::size_t count = at.size() - 1;
-    auto shortened = [&](std::size_t keep) {
-        const std::size_t head = keep / 2, tail = keep - head;
-        return prefix + path.substr(0, at[head]) + "\u2026" + path.substr(at[count - tail]);
-    };
-    std::size_t lo = 0, hi = count;  // lo always fits (or nothing does)
-    while (lo + 1 < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (textWidth(shortened(mid), kNoticeSize) <= maxWidth) lo = mid;
-        else hi = mid;
-    }
-    return shortened(lo);
-}
 
 struct DesktopHost::Impl {
     Dialog dialog = Dialog::None;
@@ -100,13 +76,20 @@ struct DesktopHost::Impl {
 
     std::string noticeText;
     float noticeLeft = 0;
-    std::vector<std::future<CopyResult>> copies;
+    RefPtr<Texture> noticePicture;  // the thumbnail of the picture just saved, if any
+    // one copy at a time, and none within kShareQuietSeconds of the last one asked for: 300 taps
+    // on share must not put 300 files into the parent's pictures
+    std::future<CopyResult> copy;
+    std::future<void> tidying;      // the leftovers of copies cut off, going at start
+    double clock = 0, lastCopyAsked = -1e9;
+    std::uint64_t lastDigest = 0;   // of the last picture copied
 
     // the overlay's own node tree, drawn after the game's scene
     RefPtr<Node> root;
     RefPtr<LayerColor> dim, panel, noticeStrip;
     RefPtr<DrawNode> shapes;
     RefPtr<Label> title, subtitle, words, yes, no, noticeLabel;
+    RefPtr<Sprite> noticeThumbnail;
     std::array<RefPtr<Label>, ParentGate::kKeys> keyLabels;
 
     void open(Dialog d) {
@@ -140,50 +123,63 @@ struct DesktopHost::Impl {
 
     static bool isKey(int button) { return button >= 1 && button <= ParentGate::kKeys; }
 
-    void showNotice(const std::string& text) {
+    void showNotice(const std::string& text, RefPtr<Texture> picture = nullptr) {
         noticeText = text;
+        noticePicture = std::move(picture);
         noticeLeft = kNoticeSeconds;
     }
 
-    void noteCopy(const CopyResult& r) {
-        // the strip spans the window; the line keeps a margin of 20 on either side
-        const float room = Director::instance().getWinSize().width - 40;
-        if (r.path.empty()) {
+    void noteCopy(CopyResult r) {
+        if (r.sameAsLast) {
+            log::info("host: the same picture as the last one copied; not copied again");
+            showNotice("Already in Pictures");
+        } else if (r.path.empty()) {
             log::warn("host: the picture could not be saved: " + r.error);
             showNotice("The picture could not be saved");
         } else {
+            // the path is for whoever reads the log; the notice says where in words a parent uses
             log::info("host: picture saved to " + r.path);
-            showNotice(DesktopHost::fitNotice("Picture saved: ", r.path, room));
+            lastDigest = r.digest;
+            showNotice("Saved to Pictures", r.thumbnail.empty() ? nullptr : Texture::create(std::move(r.thumbnail)));
         }
     }
 
+    std::string folder() const { return picturesFolder.empty() ? DesktopHost::picturesFolder() : picturesFolder; }
+
     void startCopy() {
+        if (copy.valid()) {
+            log::info("host: a picture is still being saved; this one is not copied");
+            return;
+        }
+        if (clock - lastCopyAsked < kShareQuietSeconds) {
+            log::info("host: a picture was saved a moment ago; this one is not copied");
+            return;
+        }
+        lastCopyAsked = clock;
         const std::string source = FileUtils::instance().writablePath() + kScreenshot;
-        const std::string folder = picturesFolder.empty() ? DesktopHost::picturesFolder() : picturesFolder;
-        auto copy = [source, folder] {
+        auto work = [source, folder = folder(), last = lastDigest] {
             CopyResult r;
             if (folder.empty()) {
                 r.error = "no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)";
                 return r;
             }
-            r.path = DesktopHost::copyPicture(source, folder, r.error);
+            r.digest = fileDigest(source);
+            if (r.digest != 0 && r.digest == last) {
+                r.sameAsLast = true;
+                return r;
+            }
+            r.path = copyPictureForParent(source, folder, r.thumbnail, kThumbnailSide, r.error);
             return r;
         };
         // a headless run copies at once, so its notice starts on the same step every run
-        if (copyInline) noteCopy(copy());
-        else copies.push_back(std::async(std::launch::async, copy));
+        if (copyInline) noteCopy(work());
+        else copy = std::async(std::launch::async, work);
     }
 
     void collectCopies(bool wait) {
-        for (auto it = copies.begin(); it != copies.end();) {
-            if (!wait && it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                ++it;
-                continue;
-            }
-            CopyResult r = it->get();
-            it = copies.erase(it);
-            noteCopy(r);
-        }
+        if (!copy.valid()) return;
+        if (!wait && copy.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        noteCopy(copy.get());
     }
 
     void build() {
@@ -207,11 +203,13 @@ struct DesktopHost::Impl {
             keyLabels[i] = makeLabel(std::to_string(i + 1), 40, Color4B::WHITE);
             root->addChild(keyLabels[i].get(), 3);
         }
-        noticeStrip = LayerColor::create({60, 20, 70, 220}, win.width, 64);
+        noticeStrip = LayerColor::create({60, 20, 70, 220}, win.width, kNoticeHeight);
         noticeStrip->setOpacity(220);
         root->addChild(noticeStrip.get(), 4);
         noticeLabel = makeLabel("", kNoticeSize, Color4B::WHITE);
         root->addChild(noticeLabel.get(), 5);
+        noticeThumbnail = Sprite::create();
+        root->addChild(noticeThumbnail.get(), 5);
     }
 
     void drawFrame(Vec2 bl, Vec2 tr) {
@@ -285,18 +283,29 @@ struct DesktopHost::Impl {
         const bool showNotice = noticeLeft > 0 && !noticeText.empty();
         noticeStrip->setVisible(showNotice);
         noticeLabel->setVisible(showNotice);
-        noticeStrip->setContentSize({win.width, 64});
+        noticeStrip->setContentSize({win.width, kNoticeHeight});
         noticeStrip->setPosition(0, 40);
-        noticeLabel->setPosition(win.width / 2, 72);
         if (showNotice && noticeLabel->getString() != noticeText) noticeLabel->setString(noticeText);
+        // the thumbnail and the words stand side by side, centred in the strip together
+        const bool withPicture = showNotice && noticePicture;
+        noticeThumbnail->setVisible(withPicture);
+        const float pictureWidth = withPicture ? float(noticePicture->width()) + 14 : 0;
+        const float line = noticeLabel->getContentSize().width + pictureWidth;
+        const float startX = win.width / 2 - line / 2;
+        noticeLabel->setPosition(startX + pictureWidth + noticeLabel->getContentSize().width / 2, 40 + kNoticeHeight / 2);
+        if (withPicture) {
+            if (noticeThumbnail->getTexture() != noticePicture.get()) noticeThumbnail->setTexture(noticePicture.get());
+            noticeThumbnail->setPosition(startX + float(noticePicture->width()) / 2, 40 + kNoticeHeight / 2);
+        }
     }
 };
 
 DesktopHost::DesktopHost() : impl_(std::make_unique<Impl>()) {}
 
 DesktopHost::~DesktopHost() {
-    // let running copies finish; their results no longer matter
-    for (auto& f : impl_->copies) f.wait();
+    // let a running copy finish; its result no longer matters
+    if (impl_->copy.valid()) impl_->copy.wait();
+    if (impl_->tidying.valid()) impl_->tidying.wait();
 }
 
 DesktopHost* DesktopHost::install() {
@@ -312,6 +321,18 @@ void DesktopHost::seedGate(std::uint32_t seed) { impl_->gate.seed(seed); }
 void DesktopHost::setCopiesInline(bool on) { impl_->copyInline = on; }
 
 void DesktopHost::setPicturesFolder(std::string folder) { impl_->picturesFolder = std::move(folder); }
+
+void DesktopHost::removeLeftoverCopies() {
+    const std::string folder = impl_->folder();
+    if (folder.empty()) return;
+    auto tidy = [folder] {
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) FileUtils::removeStaleTemporaries(folder);
+    };
+    // a parent's pictures folder may be large: the listing is no part of the start-up
+    if (impl_->copyInline) tidy();
+    else impl_->tidying = std::async(std::launch::async, tidy);
+}
 
 void DesktopHost::showFullAd() { log::info("host: showFullAd (the desktop shows no ads)"); }
 
@@ -336,6 +357,7 @@ bool DesktopHost::update(float dtSec) {
     const auto shown = [&s] { return std::tuple(s.dialog, s.noticeLeft > 0, s.noticeText); };
     const auto before = shown();
     s.collectCopies(false);
+    s.clock += dtSec;
     if (s.noticeLeft > 0) s.noticeLeft -= dtSec;
     if (s.chordDown) {
         s.chordHeld += dtSec;
@@ -450,7 +472,11 @@ bool DesktopHost::handleKeyReleased(KeyCode key) {
 
 DesktopHost::Dialog DesktopHost::dialog() const { return impl_->dialog; }
 std::string DesktopHost::notice() const { return impl_->noticeLeft > 0 ? impl_->noticeText : std::string(); }
-void DesktopHost::finishPendingCopies() { impl_->collectCopies(true); }
+void DesktopHost::finishPendingCopies() {
+    impl_->collectCopies(true);
+    if (impl_->tidying.valid()) impl_->tidying.get();
+}
+Texture* DesktopHost::noticePicture() const { return impl_->noticeLeft > 0 ? impl_->noticePicture.get() : nullptr; }
 const std::array<int, ParentGate::kLength>& DesktopHost::gateSequence() const { return impl_->gate.sequence(); }
 int DesktopHost::gateProgress() const { return impl_->gate.progress(); }
 
@@ -467,44 +493,6 @@ std::string DesktopHost::picturesFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
         return (fs::path(home) / "Pictures" / "Tiara").string();
     }
-    return {};
-}
-
-std::string DesktopHost::copyPicture(const std::string& source, const std::string& folder, std::string& error) {
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) {
-        error = "no picture at " + source;
-        return {};
-    }
-    std::ifstream in(source, std::ios::binary);
-    std::vector<char> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
-        error = "cannot read " + source;
-        return {};
-    }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder + ": " + ec.message();
-        return {};
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name = std::string("Tiara-") + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        const std::string target = (fs::path(folder) / name).string();
-        // only a name that is taken moves on to the next; a failed write (a full disk) has
-        // removed its partial file and stops, so one failure never litters the folder
-        switch (FileUtils::writeNew(target, bytes.data(), bytes.size(), error)) {
-            case FileUtils::NewFile::Written: return target;
-            case FileUtils::NewFile::Exists: continue;
-            case FileUtils::NewFile::Failed: return {};
-        }
-    }
-    error = "too many pictures with the same time stamp in " + folder;
     return {};
 }
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Renderer;
+class Texture;
 }
 
 namespace host {
@@ -28,8 +29,11 @@ namespace host {
 /// - OpenKeyBackDialog: "Back to the menu?"; Yes (or Enter) sends the game one back key, No (or
 ///   the back key) closes it.
 /// - ShowShareDailog / SaveImageToAlbum: copy "Image_Save.png" from the writable folder into
-///   picturesFolder() under a time-stamped name that never overwrites an older picture, then
-///   show a short notice with the path (its middle shortened to fit the window).
+///   picturesFolder() for the parent (copyPictureForParent: cut to the picture, made opaque,
+///   written atomically under a time-stamped name that never overwrites an older picture), then
+///   show "Saved to Pictures" with a thumbnail for a few seconds (the path goes to the log).
+///   One copy at a time: a request while one runs, or within kShareQuietSeconds of the last, is
+///   dropped, and a picture the same as the last one copied is not copied again.
 /// - showFullAd: the desktop shows no ads; one log line.
 /// - Kiosk mode: the quit chord (KeyCode::QuitChord, Ctrl+Shift+Q) held for kChordSeconds ends
 ///   the program.
@@ -57,6 +61,9 @@ public:
     /// Copies pictures into `folder` instead of the user's Pictures folder ("" goes back to it):
     /// scripted runs keep their pictures beside their shots.
     void setPicturesFolder(std::string folder);
+    /// Removes the temporary files of copies a kill cut off from the pictures folder (on a worker
+    /// unless copies run inline); the app calls it once at start.
+    void removeLeftoverCopies();
 
     void showFullAd() override;
     void showExitDialog() override;
@@ -87,22 +94,22 @@ public:
     [[nodiscard]] int gateProgress() const;
     /// Centre of the exit dialog's key for `number` (1 to 9), in design units.
     [[nodiscard]] static engine::Vec2 gateKeyCentre(int number);
-    /// The notice text showing now ("" when none).
+    /// The notice text showing now ("" when none), and the thumbnail beside it (nullptr when none).
     [[nodiscard]] std::string notice() const;
+    [[nodiscard]] engine::Texture* noticePicture() const;
     /// Waits until every picture copy has finished and its notice is up (tests).
     void finishPendingCopies();
 
     /// The user's pictures folder for the game: $XDG_PICTURES_DIR (when absolute) else
     /// ~/Pictures, plus "/Tiara". "" when neither can be found.
     static std::string picturesFolder();
-    /// Copies `source` into `folder` (created if needed) as "Tiara-YYYYMMDD-HHMMSS.png", adding
-    /// "-2", "-3", … when that name is taken. Returns the new file's path, or "" and sets `error`.
-    static std::string copyPicture(const std::string& source, const std::string& folder, std::string& error);
 
     /// How long a kiosk's quit chord must be held.
     static constexpr float kChordSeconds = 2.0f;
     /// How long a notice stays up.
     static constexpr float kNoticeSeconds = 4.0f;
+    /// How long after a picture copy was asked for another one is dropped.
+    static constexpr float kShareQuietSeconds = 3.0f;
 
     /// Centres of the back dialog's Yes and No buttons, and of the exit dialog's No, in design
     /// units (tests and the overlay).
@@ -111,10 +118,6 @@ public:
     [[nodiscard]] static engine::Vec2 stayButtonCentre();
     static constexpr float kButtonRadius = 56.0f;
     static constexpr float kStayRadius = 44.0f;
-
-    /// `prefix` + `path`, the path's middle replaced by "…" as far as needed for the line to fit
-    /// `maxWidth` design units in the notice's font.
-    static std::string fitNotice(const std::string& prefix, const std::string& path, float maxWidth);
 
 private:
     struct Impl;

@@ -186,6 +186,9 @@ TEST(MessageText, PrintableEscapesAndShortens) {
         {"abcdef", 3, "abc\u2026"},
         {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9\u2026"},  // counted in characters
         {"back\\slash", 80, "back\\\\slash"},
+        {"csi\xc2\x9b" "2J", 80, "csi\\u009B2J"},             // a C1 control
+        {"\xe2\x80\xae" "fdp.exe", 80, "\\u202Efdp.exe"},        // a bidi override
+        {"\xe2\x81\xa6" "x" "\xe2\x81\xa9", 80, "\\u2066x\\u2069"},  // and isolates
     };
     for (const auto& c : cases) EXPECT_EQ(tiara::printable(c.in, c.max), c.out) << c.in;
     EXPECT_EQ(tiara::inQuotes("it"), "'it'");

@@ -203,7 +203,7 @@ public:
         engine::Director::instance().getScheduler().scheduleOnce(
             [](float) {
                 const std::string path = engine::FileUtils::instance().writablePath() + "Image_Save.png";
-                std::ofstream(path, std::ios::binary) << std::string(4u << 20, 'p');
+                engine::Image::filled(768, 1024, {200, 100, 150, 255}).savePng(path);
                 host::current().ShowShareDailog();
             },
             nullptr, 1.0f / 60, "share");

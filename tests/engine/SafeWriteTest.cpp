@@ -94,22 +94,31 @@ TEST_F(SafeWriteTest, RenderTextureReportsAFailedSave) {
     EXPECT_FALSE(fs::exists(writableDir() + "Image_Save.png"));
 }
 
-TEST_F(SafeWriteTest, NewFileNeverReplacesOneAndRemovesItsPartOnFailure) {
-    const std::string path = writableDir() + "picture.png";
+TEST_F(SafeWriteTest, ANewNameNeverReplacesAFileAndAFailureLeavesNothing) {
+    const std::string dir = writableDir() + "pictures";
+    fs::create_directory(dir);
+    auto name = [](int n) { return n == 1 ? std::string("picture.png") : "picture-" + std::to_string(n) + ".png"; };
     std::string error;
     const std::string data(5000, 'p');
-    EXPECT_EQ(FileUtils::writeNew(path, data.data(), data.size(), error), FileUtils::NewFile::Written);
-    EXPECT_EQ(FileUtils::writeNew(path, "x", 1, error), FileUtils::NewFile::Exists);
-    EXPECT_EQ(slurp(path), data) << "the older file is untouched";
+    EXPECT_EQ(FileUtils::writeUnderNewName(dir, name, 3, data.data(), data.size(), error), dir + "/picture.png");
+    EXPECT_EQ(FileUtils::writeUnderNewName(dir, name, 3, "x", 1, error), dir + "/picture-2.png");
+    EXPECT_EQ(slurp(dir + "/picture.png"), data) << "the older file is untouched";
+    EXPECT_EQ(fs::status(dir + "/picture-2.png").permissions() & fs::perms::others_read, fs::perms::others_read);
+    FileUtils::writeUnderNewName(dir, name, 3, "y", 1, error);
+    EXPECT_EQ(FileUtils::writeUnderNewName(dir, name, 3, "z", 1, error), "") << "every name is taken";
+    EXPECT_NE(error.find("taken"), std::string::npos) << error;
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"picture-2.png", "picture-3.png", "picture.png"}));
 
-    const std::string other = writableDir() + "other.png";
-    for (const char* step : {"", "sync", "close"}) {
+    // a full disk or a failed step at any point: no new file, no temporary, the reason said
+    const std::string other = writableDir() + "other";
+    fs::create_directory(other);
+    for (const char* step : {"", "create", "chmod", "sync", "close", "rename"}) {
         ScopedFakeFileSystem disk;
         if (*step) disk->failing = {step};
         else disk->spaceLeft = 100;
         error.clear();
-        EXPECT_EQ(FileUtils::writeNew(other, data.data(), data.size(), error), FileUtils::NewFile::Failed) << step;
-        EXPECT_FALSE(fs::exists(other)) << "the partial file goes (" << step << ")";
+        EXPECT_EQ(FileUtils::writeUnderNewName(other, name, 3, data.data(), data.size(), error), "") << step;
+        EXPECT_TRUE(fs::is_empty(other)) << "something is left after a failed " << step;
         EXPECT_NE(error.find(other), std::string::npos) << error;
     }
 }

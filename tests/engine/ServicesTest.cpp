@@ -399,6 +399,48 @@ TEST_F(ServicesTest, LogLinesCarryTheirLevel) {
     EXPECT_EQ(lines.back(), "ERROR: broken.png could not be read");
 }
 
+TEST_F(ServicesTest, NoLogLineCarriesACharacterATerminalWouldActOn) {
+    // however a caller quotes outside text, the line that is written shows it, escaped
+    const struct {
+        std::string raw, written;
+    } cases[] = {
+        {"title \x1b]0;owned\x07 clear \x1b[2J", "title \\x1B]0;owned\\x07 clear \\x1B[2J"},
+        {"C1 \xc2\x9b" "2J and \xc2\x85 next line", "C1 \\u009B2J and \\u0085 next line"},
+        {"turned \xe2\x80\xae" "gnp.exe and \xe2\x81\xa6isolated\xe2\x81\xa9", "turned \\u202Egnp.exe and \\u2066isolated\\u2069"},
+        {"two\nlines\r\tand DEL\x7f", "two\\nlines\\r\\tand DEL\\x7F"},
+        {"not UTF-8 \xff\xc3", "not UTF-8 \\xFF\\xC3"},
+        {"kept: \xc3\xa9t\xc3\xa9 \xe2\x80\x94 a\\b \xe2\x80\x8d", "kept: \xc3\xa9t\xc3\xa9 \xe2\x80\x94 a\\b \xe2\x80\x8d"},
+    };
+    for (const auto& c : cases) {
+        log::warn("file not found: " + c.raw);
+        EXPECT_EQ(logLines().back(), "WARNING: file not found: " + c.written);
+    }
+    // the quoting form doubles a backslash too, and keeps the line short
+    EXPECT_EQ(log::quoted("a\\b\xc2\x9b"), "'a\\\\b\\u009B'");
+    EXPECT_EQ(log::printable(std::string(500, 'x'), 10), std::string(10, 'x') + "\xe2\x80\xa6");
+
+    // a particle file that names its picture with terminal commands, and a broken picture of that name
+    const std::string hostile = "\x1b]0;owned\x07\x1b[2J\xc2\x9b\xe2\x80\xae.png";
+    spit(writableDir() + hostile, "not a picture");
+    spit(writableDir() + "hostile.plist",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+         "<key>maxParticles</key><integer>5</integer>"
+         "<key>textureFileName</key><string>" + hostile + "</string></dict></plist>");
+    auto particles = ParticleSystem::create("hostile.plist");
+    const auto lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("\\x1B]0;owned\\x07\\x1B[2J\\u009B\\u202E.png") != std::string::npos;
+    })) << "the picture's name is in the log, escaped";
+    for (const auto& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line[i]);
+            ASSERT_FALSE(b < 0x20 || b == 0x7f) << line;
+            ASSERT_FALSE(b == 0xc2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xa0) << line;
+            ASSERT_NE(line.substr(i, 3), "\xe2\x80\xae") << line;
+        }
+    }
+}
+
 TEST_F(ServicesTest, LogHistoryStopsGrowingAtItsLimitAndSaysSo) {
     // a warning repeated every frame of a long session must not eat memory
     const std::size_t start = log::history().size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +43,13 @@ public:
     /// line) on failure; the old file, if any, is left untouched then.
     static bool writeAtomically(const std::string& path, const void* data, std::size_t size);
 
-    /// What writeNew() did.
-    enum class NewFile { Written, Exists, Failed };
-    /// Writes a new file that must not exist yet (Exists, and nothing touched, when it does).
-    /// A write that fails part-way removes the partial file and gives Failed with `error` set.
-    static NewFile writeNew(const std::string& path, const void* data, std::size_t size, std::string& error);
+    /// Writes a new file into `folder` under the first of `nameFor(1)`, `nameFor(2)`, … up to
+    /// `nameFor(maxTries)` that is free, never replacing a file: a temporary file in the folder,
+    /// every step checked, then renamed without replacing (a kill part-way leaves only a
+    /// temporary, which removeStaleTemporaries() takes away). Returns the new file's path, or ""
+    /// with `error` set and nothing left behind.
+    static std::string writeUnderNewName(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                                         int maxTries, const void* data, std::size_t size, std::string& error);
 
     /// Removes the temporary files an interrupted writeAtomically() left in `dir` (a kill or a
     /// power cut between the write and the rename); one log line each. Returns how many.

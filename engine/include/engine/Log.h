@@ -31,5 +31,15 @@ void setHistoryLimit(std::size_t lines);
 /// Whether lines also go to stderr (on by default; tests may silence it).
 void setEchoToStderr(bool on);
 
+/// Text from outside the game (a name out of a data file, a script's words, a path) made safe
+/// to quote in one line: control characters (C0, DEL and C1), the bidirectional overrides and
+/// isolates (U+202A to U+202E, U+2066 to U+2069) and bytes that are not UTF-8 become \n, \t,
+/// \xNN or \u202E escapes, a backslash doubles, and anything past `maxChars` characters is cut,
+/// ending in "…". Every line is also rid of those characters when written, so a line that quotes
+/// raw text cannot retitle or clear a terminal; this is the readable, shortened form for quotes.
+std::string printable(std::string_view text, std::size_t maxChars = 120);
+/// printable(), in single quotes.
+std::string quoted(std::string_view text, std::size_t maxChars = 120);
+
 }  // namespace log
 }  // namespace engine

@@ -113,7 +113,8 @@ bool FileUtils::staysInside(const std::string& name) {
 std::string FileUtils::fullPathForDataName(const std::string& name, const std::string& from) const {
     if (name.empty()) return {};
     if (!staysInside(name)) {
-        log::warn("refusing the file name '" + name + "' in " + from + ": data files may only name files in the game's own folders");
+        log::warn("refusing the file name " + log::quoted(name) + " in " + log::quoted(from) +
+                  ": data files may only name files in the game's own folders");
         return {};
     }
     return fullPathFor(name);
@@ -203,30 +204,42 @@ bool FileUtils::writeAtomically(const std::string& path, const void* data, std::
     return true;
 }
 
-FileUtils::NewFile FileUtils::writeNew(const std::string& path, const void* data, std::size_t size,
-                                       std::string& error) {
+std::string FileUtils::writeUnderNewName(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                                         int maxTries, const void* data, std::size_t size, std::string& error) {
     FileSystem& sys = FileSystem::current();
-    const int fd = sys.createExclusive(path);
+    const fs::path dir(folder);
+    std::string tmp = (dir / (nameFor(1) + kTemporaryMarker + "XXXXXX")).string();
+    const int fd = sys.makeTemporary(tmp);
     if (fd < 0) {
-        if (errno == EEXIST) return NewFile::Exists;
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return NewFile::Failed;
+        error = "cannot create a file in " + folder + ": " + std::strerror(errno);
+        return {};
     }
-    // a file that is not whole is no file at all: it goes, and the caller stops
-    auto fail = [&](const char* what, bool open) {
+    // a file that is not whole never gets a name of its own: the temporary goes, and the caller stops
+    auto fail = [&](const std::string& what, bool open) {
         const int err = errno;
         if (open) sys.close(fd);
-        sys.unlink(path);
-        error = "cannot write " + path + " (" + what + "): " + std::strerror(err);
-        return NewFile::Failed;
+        sys.unlink(tmp);
+        error = "cannot write " + (dir / nameFor(1)).string() + " (" + what + "): " + std::strerror(err);
+        return std::string();
     };
     if (!writeAll(sys, fd, data, size)) return fail("write", true);
+    // mkstemp makes the file private; a picture for the parent reads like any other of theirs
+    if (sys.chmod(fd, 0644) != 0) return fail("chmod", true);
     if (sys.sync(fd) != 0) return fail("fsync", true);
     if (sys.close(fd) != 0) return fail("close", false);
-    if (sys.syncDirectory(folderOf(fs::path(path)).string()) != 0) {
-        log::warn("wrote " + path + ", but the folder could not be synced: " + std::strerror(errno));
+    for (int n = 1; n <= maxTries; ++n) {
+        const std::string target = (dir / nameFor(n)).string();
+        if (sys.renameNoReplace(tmp, target) == 0) {
+            if (sys.syncDirectory(dir.string()) != 0) {
+                log::warn("wrote " + target + ", but the folder could not be synced: " + std::strerror(errno));
+            }
+            return target;
+        }
+        // only a name that is taken moves on to the next
+        if (errno != EEXIST) return fail("rename", false);
     }
-    return NewFile::Written;
+    errno = EEXIST;
+    return fail("every name from 1 to " + std::to_string(maxTries) + " is taken", false);
 }
 
 int FileUtils::removeStaleTemporaries(const std::string& dir) {

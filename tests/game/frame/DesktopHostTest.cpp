@@ -2,11 +2,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "DesktopHost.h"
+#include "PictureCopy.h"
 #include "FakeFileSystem.h"
 #include "GameFixture.h"
 #include "frame/GameLauncher.h"
@@ -108,6 +110,36 @@ protected:
             if (host_->isDialogOpen()) host_->handleKeyReleased(KeyCode::Back);
         }
         return left;
+    }
+
+    // a 768 x 1024 picture, transparent but for a 200 x 300 card of `colour` at (100, 200) with a
+    // half-covered column and row along its left and top edges
+    static Image card(Color4B colour) {
+        Image image = Image::filled(768, 1024, {0, 0, 0, 0});
+        for (int y = 199; y < 500; ++y) {
+            for (int x = 99; x < 300; ++x) {
+                Color4B c = colour;
+                if (x == 99 || y == 199) c.a = 128;
+                std::copy_n(&c.r, 4, &image.rgba[(std::size_t(y) * 768 + std::size_t(x)) * 4]);
+            }
+        }
+        return image;
+    }
+    // a picture that does not squeeze small
+    static Image noise() {
+        Image image = Image::filled(256, 256, {0, 0, 0, 255});
+        std::mt19937 r(1);
+        for (auto& b : image.rgba) b = std::uint8_t(r());
+        return image;
+    }
+    static void writePicture(const std::string& path, const Image& image) { ASSERT_TRUE(image.savePng(path)); }
+    // the pictures copied for the parent, sorted
+    std::vector<std::string> copiesMade() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(pictures_ + "/Tiara", ec)) out.push_back(e.path().string());
+        std::sort(out.begin(), out.end());
+        return out;
     }
 
     DesktopHost* host_ = nullptr;
@@ -259,84 +291,125 @@ TEST_F(DesktopHostTest, BackDialogYesSendsTheGameOneBackKeyAndNoKeepsTheActivity
     }
 }
 
-TEST_F(DesktopHostTest, PicturesAreCopiedUnderNewNamesAndNeverOverwritten) {
-    writeFile(writableDir() + "Image_Save.png", "first");
+TEST_F(DesktopHostTest, TheParentsCopyIsCutToThePictureAndOpaqueAndTheGamesOwnStaysAsItIs) {
+    // the game's picture: the whole frame, transparent but for a red card with a soft edge
+    writePicture(writableDir() + "Image_Save.png", card({200, 40, 40, 255}));
+    const std::string before = readAll(writableDir() + "Image_Save.png");
     host_->ShowShareDailog();
     host_->finishPendingCopies();
-    const std::string firstNotice = host_->notice();
-    ASSERT_EQ(firstNotice.rfind("Picture saved: /", 0), 0u) << firstNotice;
+    EXPECT_EQ(host_->notice(), "Saved to Pictures");
+    ASSERT_NE(host_->noticePicture(), nullptr) << "a thumbnail beside the words";
+    EXPECT_LE(std::max(host_->noticePicture()->width(), host_->noticePicture()->height()), 64);
     EXPECT_NE(logLines().back().find("picture saved to " + pictures_ + "/Tiara/Tiara-"), std::string::npos)
-        << logLines().back();
+        << "the path goes to the log: " << logLines().back();
+    EXPECT_EQ(readAll(writableDir() + "Image_Save.png"), before) << "the game's own picture is left as it is";
 
-    writeFile(writableDir() + "Image_Save.png", "second");
-    host_->SaveImageToAlbum();
-    host_->finishPendingCopies();
-    std::vector<std::string> contents;
-    for (const auto& e : fs::directory_iterator(pictures_ + "/Tiara")) contents.push_back(readAll(e.path()));
-    std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+    const auto copies = copiesMade();
+    ASSERT_EQ(copies.size(), 1u);
+    const Image copy = Image::load(copies[0]);
+    // the card (200 x 300), its faint edge and the margin around it
+    EXPECT_EQ(copy.width, 201 + 2 * host::kCopyMargin);
+    EXPECT_EQ(copy.height, 301 + 2 * host::kCopyMargin);
+    for (int y = 0; y < copy.height; ++y)
+        for (int x = 0; x < copy.width; ++x) ASSERT_EQ(copy.pixel(x, y).a, 255) << x << "," << y;
+    EXPECT_EQ(copy.pixel(2, 2), host::kCopyBackground);
+    EXPECT_EQ(copy.pixel(copy.width / 2, copy.height / 2), (Color4B{200, 40, 40, 255}));
+    const Color4B edge = copy.pixel(host::kCopyMargin, copy.height / 2);  // half covered: a blend
+    EXPECT_GT(edge.r, 200);
+    EXPECT_LT(edge.g, host::kCopyBackground.g);
+    EXPECT_GT(edge.g, 40);
 
-    // the notice goes away by itself
-    frames(DesktopHost::kNoticeSeconds + 0.1);
-    EXPECT_EQ(host_->notice(), "");
-
-    // nothing to copy: a notice and one log line, nothing else
-    fs::remove(writableDir() + "Image_Save.png");
-    host_->ShowShareDailog();
-    host_->finishPendingCopies();
-    EXPECT_NE(host_->notice().find("could not be saved"), std::string::npos);
-    EXPECT_NE(logLines().back().find("the picture could not be saved: no picture at " + writableDir() + "Image_Save.png"),
-              std::string::npos)
-        << logLines().back();
+    // a picture with nothing opaque in it is kept whole, on the background
+    const Image blank = host::parentCopyOf(Image::filled(30, 20, {0, 0, 0, 0}));
+    EXPECT_EQ(blank.width, 30);
+    EXPECT_EQ(blank.pixel(5, 5), host::kCopyBackground);
 }
 
-TEST_F(DesktopHostTest, ACopyOntoAFullDiskLeavesNothingAndSaysSo) {
-    writeFile(writableDir() + "Image_Save.png", std::string(20000, 'p'));
-    // an older picture of the same second takes the first name
+TEST_F(DesktopHostTest, SharesComeNoFasterThanOneAFewSecondsAndTheSamePictureOnce) {
+    // a child taps share ten times a second for half a minute, the picture changing each time
+    for (int i = 0; i < 300; ++i) {
+        writePicture(writableDir() + "Image_Save.png", Image::filled(64, 64, {std::uint8_t(i), 40, 40, 255}));
+        host_->ShowShareDailog();
+        frames(0.1);
+        host_->finishPendingCopies();
+    }
+    const std::size_t made = copiesMade().size();
+    EXPECT_GE(made, 9u);
+    EXPECT_LE(made, std::size_t(30 / DesktopHost::kShareQuietSeconds) + 1);
+
+    // after a rest the last picture is copied; the same picture again, however late, is not
+    frames(DesktopHost::kShareQuietSeconds + 0.1);
+    host_->ShowShareDailog();
+    host_->finishPendingCopies();
+    EXPECT_EQ(copiesMade().size(), made + 1);
+    frames(DesktopHost::kShareQuietSeconds + 0.1);
+    host_->SaveImageToAlbum();
+    host_->finishPendingCopies();
+    EXPECT_EQ(copiesMade().size(), made + 1);
+    EXPECT_EQ(host_->notice(), "Already in Pictures");
+}
+
+TEST_F(DesktopHostTest, AShareWhileACopyIsStillBeingWrittenIsDropped) {
+    // a slow disk: the copy's write waits until the test lets it go
+    struct SlowDisk final : engine::FileSystem {
+        std::promise<void> open;
+        std::shared_future<void> opened = open.get_future().share();
+        ssize_t write(int fd, const void* data, std::size_t size) override {
+            opened.wait();
+            return engine::FileSystem::write(fd, data, size);
+        }
+    };
+    writePicture(writableDir() + "Image_Save.png", card({200, 40, 40, 255}));
+    auto owned = std::make_unique<SlowDisk>();
+    SlowDisk* disk = owned.get();
+    engine::FileSystem::install(std::move(owned));
+    host_->ShowShareDailog();
+    frames(DesktopHost::kShareQuietSeconds + 1);  // long past the quiet time, still writing
+    host_->ShowShareDailog();
+    disk->open.set_value();
+    host_->finishPendingCopies();
+    engine::FileSystem::install(nullptr);
+    EXPECT_EQ(copiesMade().size(), 1u);
+    const auto lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("still being saved") != std::string::npos;
+    }));
+}
+
+TEST_F(DesktopHostTest, ACopyOntoAFullDiskLeavesNothingAndACutOffOneIsTidiedAtStart) {
+    writePicture(writableDir() + "Image_Save.png", noise());
     const std::string folder = pictures_ + "/Tiara";
     {
         ScopedFakeFileSystem disk;
         disk->spaceLeft = 5000;
         host_->ShowShareDailog();
         host_->finishPendingCopies();
-        EXPECT_EQ(disk->created.size(), 1u) << "a failed write stops; it does not try the next name";
     }
     EXPECT_TRUE(fs::is_empty(folder)) << "the partial picture is removed";
-    EXPECT_NE(host_->notice().find("could not be saved"), std::string::npos) << host_->notice();
+    EXPECT_EQ(host_->notice(), "The picture could not be saved");
+    EXPECT_EQ(host_->noticePicture(), nullptr);
     const auto lines = logLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("could not be saved") != std::string::npos && l.find("No space left") != std::string::npos;
     }));
-}
 
-TEST_F(DesktopHostTest, TheShareNoticeFitsTheWindowWhateverThePathsLength) {
-    const float room = 768 - 40;
-    auto width = [](const std::string& text) {
-        return Label::createWithTTF(text, "PaytoneOne-Regular.ttf", 18)->getContentSize().width;
-    };
-    const std::string file = "Tiara-20261224-101010.png";
-    for (std::size_t depth : {0, 1, 12, 60}) {
-        std::string path = "/home/anna";
-        for (std::size_t i = 0; i < depth; ++i) path += "/Pictures-\u00e9t\u00e9-" + std::to_string(i);
-        path += "/" + file;
-        const std::string line = DesktopHost::fitNotice("Picture saved: ", path, room);
-        EXPECT_LE(width(line), room) << line;
-        EXPECT_EQ(line.rfind("Picture saved: /home/", 0), 0u) << line << ": the start stays";
-        if (depth <= 1) {
-            EXPECT_EQ(line, "Picture saved: " + path) << "a short path is shown whole";
-        } else {
-            EXPECT_NE(line.find("\u2026"), std::string::npos) << line;
-            EXPECT_EQ(line.substr(line.size() - 12), file.substr(file.size() - 12)) << line << ": the end stays";
-        }
-    }
-    // through the host: a deep pictures folder still gives a notice that fits
-    std::string deep = pictures_;
-    for (int i = 0; i < 10; ++i) deep += "/a-rather-long-folder-name";
-    ::setenv("XDG_PICTURES_DIR", deep.c_str(), 1);
-    writeFile(writableDir() + "Image_Save.png", "picture");
-    host_->ShowShareDailog();
-    host_->finishPendingCopies();
-    EXPECT_LE(width(host_->notice()), room) << host_->notice();
+    // a copy cut off by a kill is only ever a temporary, and the next start takes it away
+    writeFile(folder + "/Tiara-20270101-101010.png.tmp-Ab12Cd", "part of a picture");
+    writeFile(folder + "/Tiara-20270101-101010.png", "a whole one");
+    DesktopHost* next = DesktopHost::install();
+    next->removeLeftoverCopies();
+    next->finishPendingCopies();
+    EXPECT_EQ(copiesMade(), (std::vector<std::string>{folder + "/Tiara-20270101-101010.png"}));
+
+    // nothing to copy: a notice and one log line, nothing else
+    fs::remove(writableDir() + "Image_Save.png");
+    next->ShowShareDailog();
+    next->finishPendingCopies();
+    EXPECT_EQ(next->notice(), "The picture could not be saved");
+    EXPECT_NE(logLines().back().find("the picture could not be saved: no picture at " + writableDir() + "Image_Save.png"),
+              std::string::npos)
+        << logLines().back();
+    host_ = next;
 }
 
 TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {
@@ -347,13 +420,17 @@ TEST_F(DesktopHostTest, PicturesFolderFollowsXdgThenHome) {
     EXPECT_EQ(DesktopHost::picturesFolder(), std::string(home) + "/Pictures/Tiara");
 
     std::string error;
-    writeFile(writableDir() + "a.png", "a");
+    Image thumbnail;
+    writePicture(writableDir() + "a.png", card({1, 2, 3, 255}));
     const std::string dir = writableDir() + "same";
     std::set<std::string> names;
-    for (int i = 0; i < 3; ++i) names.insert(DesktopHost::copyPicture(writableDir() + "a.png", dir, error));
+    for (int i = 0; i < 3; ++i) names.insert(host::copyPictureForParent(writableDir() + "a.png", dir, thumbnail, 40, error));
     EXPECT_EQ(names.size(), 3u) << "three copies in the same second get three names";
-    EXPECT_EQ(DesktopHost::copyPicture(writableDir() + "missing.png", dir, error), "");
+    EXPECT_EQ(host::copyPictureForParent(writableDir() + "missing.png", dir, thumbnail, 40, error), "");
     EXPECT_FALSE(error.empty());
+    writeFile(writableDir() + "text.png", "not a picture");
+    EXPECT_EQ(host::copyPictureForParent(writableDir() + "text.png", dir, thumbnail, 40, error), "");
+    EXPECT_NE(error.find("cannot decode"), std::string::npos) << error;
 }
 
 TEST_F(DesktopHostTest, TheDialogIsDrawnAboveTheGame) {
