@@ -3,6 +3,7 @@ the princess's avatars and speech bubbles, the 98 emoji and the prince's message
 
 import cairo
 
+import princess_cartoon as P
 import style as S
 
 # The chat's board is the shared one: phone.png at (386.5, 505.51), the screen at
@@ -92,7 +93,8 @@ def arrow():
     S.save_png(S.to_image(surf), "Message_next.png")
 
 
-def avatar(emoji_name, ring, name):
+def avatar(face, ring, name):
+    """A round portrait: `face` (an emoji's name, or a picture) in a white disc with a ring."""
     surf, cr = S.canvas(AVATAR, AVATAR)
     cr.arc(AVATAR / 2, AVATAR / 2, AVATAR / 2 - 3, 0, 6.2832)
     cr.set_source_rgb(*S.rgb(S.WHITE))
@@ -101,7 +103,8 @@ def avatar(emoji_name, ring, name):
     cr.set_source_rgb(*S.rgb(ring))
     cr.stroke()
     img = S.to_image(surf)
-    S.paste_center(img, S.emoji(emoji_name, AVATAR - 16), AVATAR / 2, AVATAR / 2)
+    picture = S.emoji(face, AVATAR - 16) if isinstance(face, str) else face
+    S.paste_center(img, picture, AVATAR / 2, AVATAR / 2)
     S.save_png(img, name)
 
 
@@ -138,7 +141,8 @@ def generate(ctx):
     keyboard_panel()
     arrow()
     avatar("prince-default", S.SKY_DARK, "Message_prince.png")
-    avatar("princess-default", S.HOT_PINK, "Message_princess.png")
+    # the game's own princess, as on the toy phone
+    avatar(P.head(AVATAR - 14), S.HOT_PINK, "Message_princess.png")
     bubble(S.mix(S.SKY_LIGHT, S.WHITE, 0.3), S.SKY, True, "Message_princePopup.png")
     bubble(S.mix(S.PINK_LIGHT, S.WHITE, 0.3), S.PINK, False, "Message_princessPupup.png")
     for i, name in enumerate(EMOJI_NAMES, start=1):
