@@ -112,14 +112,16 @@ def bubble(fill, border, tail_left, name):
     surf, cr = S.canvas(BUBBLE_W, BUBBLE_H)
     x0 = (BUBBLE_W - BUBBLE_BODY) / 2
     top, bottom = 4, BUBBLE_H - 8
-    # the tail points at the avatar, near the bubble's lower corner
+    # the tail points at the avatar, near the bubble's lower corner; its tip, outline and all
+    # (a mitred corner reaches far past the point), stays inside the picture
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
     if tail_left:
         cr.move_to(x0 + 8, bottom - 46)
-        cr.line_to(4, bottom - 14)
+        cr.line_to(7, bottom - 14)
         cr.line_to(x0 + 26, bottom - 20)
     else:
         cr.move_to(BUBBLE_W - x0 - 8, bottom - 46)
-        cr.line_to(BUBBLE_W - 4, bottom - 14)
+        cr.line_to(BUBBLE_W - 7, bottom - 14)
         cr.line_to(BUBBLE_W - x0 - 26, bottom - 20)
     cr.close_path()
     S.rounded_rect(cr, x0, top, BUBBLE_BODY, bottom - top, 34)

@@ -84,11 +84,14 @@ def frame(colour, seed):
     """The page frame: opaque colour with a pattern of hearts and dots all around a transparent
     window exactly over the paper, and a white rim along the window."""
     surf, cr = S.canvas(FRAME_W, FRAME_H)
-    S.rounded_rect(cr, 0, 0, FRAME_W, FRAME_H, 26)
+    # a pixel of clear margin all round: the frame is a whole object, not cut by its picture
+    S.rounded_rect(cr, 1, 1, FRAME_W - 2, FRAME_H - 2, 25)
+    cr.clip_preserve()
     cr.set_source(S.vgradient(0, FRAME_H, S.mix(colour, S.WHITE, 0.25), S.mix(colour, S.PLUM, 0.15)))
     cr.fill()
     r = S.rng(seed)
     cr.set_source_rgba(1, 1, 1, 0.45)
+    cr.new_path()
     for i in range(60):
         x, y = r.uniform(6, FRAME_W - 6), r.uniform(6, FRAME_H - 6)
         if i % 3 == 0:
