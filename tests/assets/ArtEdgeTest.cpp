@@ -53,8 +53,8 @@ const std::vector<ExemptKind>& exemptKinds() {
 // still are); each leaves this list with it. Nothing may join it.
 const std::vector<const char*>& awaitingRedraw() {
     static const std::vector<const char*> names{
-        R"(2musicnote\d\.png)", R"(ConnectDotsObject3\.png)", R"(Find_giftCup\.png)", R"(Inst_Drom[56]\.png)",
-        R"(egg5\.png)", R"(gitar\.png)", R"(xylophone\.png)", R"(phone\.png)", R"(Run_Phone\.png)",
+        R"(2musicnote\d\.png)", R"(ConnectDotsObject3\.png)", R"(Inst_Drom[56]\.png)",
+        R"(gitar\.png)", R"(xylophone\.png)", R"(phone\.png)", R"(Run_Phone\.png)",
     };
     return names;
 }
