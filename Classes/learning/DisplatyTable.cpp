@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/CommonBackdrop.h"
+#include "common/ScreenText.h"
 #include "common/TextFit.h"
 
 using namespace engine;
@@ -15,7 +16,6 @@ constexpr float kLineSize = 55;
 constexpr float kLineX = 380;
 constexpr float kLinePitch = 65;
 constexpr float kScreenMargin = 6;
-constexpr Color4B kLineOutline{182, 43, 130, 255};
 constexpr Vec2 kNextAt{699.98f, 509.0f};
 constexpr Vec2 kPreviousAt{67.52f, 510.5f};
 constexpr float kPressScale = 0.5f;
@@ -69,8 +69,7 @@ void DisplatyTable::SetDisplay() {
         label->setPosition(kLineX, screen.midY() + (5.5f - float(i)) * kLinePitch * scale);
         label->setTag(kLineTagBase + i);
         label->setScale(scale, 0);
-        label->setTextColor(Color4B::WHITE);
-        label->enableOutline(kLineOutline, 3);
+        screen_text::style(label);
         // the lines unroll one after another, from the top
         label->runAction(Sequence::create({DelayTime::create(0.1f * float(i)), ScaleTo::create(0.11f, scale)}));
         board_->addChild(label, 0);

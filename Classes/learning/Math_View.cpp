@@ -4,6 +4,7 @@
 
 #include "common/CommonBackdrop.h"
 #include "common/CompletionRitual.h"
+#include "common/ScreenText.h"
 #include "common/TextFit.h"
 #include "frame/Globals.h"
 
@@ -17,7 +18,6 @@ constexpr float kFirstX = 215.0f;
 constexpr float kRowMargin = 8.0f;
 constexpr const Vec2 kOptionPos[4] = {{270, 501}, {500, 501}, {270, 331}, {500, 331}};
 constexpr Color3B kNumberTint{182, 43, 130};
-constexpr Color4B kOutline{182, 43, 130, 255};
 
 // operands always show two digits ("07"); the options never do
 std::string operandText(int value) {
@@ -117,8 +117,7 @@ void Math_View::buildQuestionRow() {
     float x = kFirstX;
     for (int j = 0; j < 5; ++j) {
         auto label = Label::createWithTTF(texts[j], "PaytoneOne-Regular.ttf", 90);
-        label->setTextColor(Color4B::WHITE);
-        label->enableOutline(kOutline, 3);
+        screen_text::style(label.get());
         label->setOpacity(255);
         if (j > 0) x += labels_[j - 1]->getContentSize().width + nudges[j];
         centres[j] = x;

@@ -84,10 +84,27 @@ bool CakeView::init() {
     prompt_ = addSpriteAt(container_, "CakeTap-to-eat.png", kPromptAt, 0);
     prompt_->setScale(0);
 
-    eraser_ = Sprite::create("Brush_Size_1.png");
-    eraser_->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+    maskBrush_ = Sprite::create("Brush_Size_1.png");
     // many overlapping stamps a move: nearest sampling is cheaper and looks the same
-    if (eraser_->getTexture()) eraser_->getTexture()->setNearestFiltering(true);
+    if (maskBrush_->getTexture()) maskBrush_->getTexture()->setNearestFiltering(true);
+    // off the scene graph: the look and the scratch picture are drawn only into each other and
+    // into the snapshot, each as a whole-screen picture, upright
+    look_ = RenderTexture::create(768, 1024);
+    scratch_ = RenderTexture::create(768, 1024);
+    auto upright = [](RenderTexture* rt, BlendFunc blend) {
+        auto s = Sprite::createWithTexture(rt->getTexture());
+        s->setFlippedY(true);
+        s->setAnchorPoint({0, 0});
+        s->setPosition(0, 0);
+        s->setBlendFunc(blend);
+        return s;
+    };
+    // the look where the stamps lie (their alpha, already in the scratch), nothing elsewhere
+    lookUnderStamps_ = upright(look_.get(), {BlendFactor::DstAlpha, BlendFactor::Zero});
+    // the stamps' shape taken out of the snapshot, and the new look there added in, each in one
+    // step: many overlapping soft stamps would otherwise round differently out and in
+    scratchOutOfSnapshot_ = upright(scratch_.get(), {BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+    scratchOntoSnapshot_ = upright(scratch_.get(), {BlendFactor::One, BlendFactor::One});
     biteShape_ = Sprite::create("eat_shape.png");
     biteShape_->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
     rendererCanErase("CakeView");
@@ -131,12 +148,21 @@ void CakeView::resetCake() {
     buttons_ = Buttons::Waiting;
     snapshot_->clear(0, 0, 0, 0);
     redrawSnapshot();
+    redrawLook();
 }
 
 void CakeView::redrawSnapshot() {
     snapshot_->begin();
     for (Sprite* s : {lowerTier_, lowerCream_, upperTier_, upperCream_}) snapshot_->drawNode(s);
     snapshot_->end();
+    Director::instance().getRenderer().flush();
+}
+
+void CakeView::redrawLook() {
+    if (!look_) return;
+    look_->beginWithClear(0, 0, 0, 0);
+    for (Sprite* s : {lowerTier_, lowerCream_, upperTier_, upperCream_}) look_->drawNode(s);
+    look_->end();
     Director::instance().getRenderer().flush();
 }
 
@@ -209,11 +235,11 @@ void CakeView::moveFlavour(Vec2 p, Vec2 previous) {
     if (!tier) return;
     if (tier->getTag() != tool_) {
         markChange();
-        redrawSnapshot();
         tier->setTag(tool_);
         tier->setTexture(numbered(tier == lowerTier_ ? "cake_down_cake_" : "cake_up_cake_", tool_));
+        redrawLook();
     }
-    eraseAlongPath(p, previous, kFlavourReach);
+    paintAlongPath(p, previous, kFlavourReach);
 }
 
 void CakeView::moveCream(Vec2 p, Vec2 previous) {
@@ -225,19 +251,29 @@ void CakeView::moveCream(Vec2 p, Vec2 previous) {
     if (!target) return;
     if (target->getTag() != m) {
         markChange();
-        redrawSnapshot();
         target->setTag(m);
         target->setTexture(numbered(target == upperCream_ ? "cake_up_cream_part_" : "cake_down_cream_part_", m));
         target->setOpacity(255);
+        redrawLook();
     }
-    eraseAlongPath(p, previous, kCreamReach);
+    paintAlongPath(p, previous, kCreamReach);
 }
 
-void CakeView::eraseAlongPath(Vec2 current, Vec2 previous, Vec2 reach) {
+void CakeView::paintAlongPath(Vec2 current, Vec2 previous, Vec2 reach) {
     auto stamps = BrushPath::inclusivePoints(current, previous);
     for (Vec2& at : stamps) at += reach;
+    // the stamps' shape B; the snapshot S becomes S (1 - B) + look B
+    scratch_->beginWithClear(0, 0, 0, 0);
+    drawBrushStamps(*maskBrush_, stamps);
+    scratch_->end();
     snapshot_->begin();
-    drawBrushStamps(*eraser_, stamps);
+    snapshot_->drawNode(scratchOutOfSnapshot_.get());
+    snapshot_->end();
+    scratch_->begin();
+    scratch_->drawNode(lookUnderStamps_.get());
+    scratch_->end();
+    snapshot_->begin();
+    snapshot_->drawNode(scratchOntoSnapshot_.get());
     snapshot_->end();
     Director::instance().getRenderer().flush();
 }
@@ -290,7 +326,8 @@ void CakeView::deleteCake() {
 }
 
 void CakeView::serveCake() {
-    redrawSnapshot();
+    // the snapshot already holds the cake as the child sees it: drawing the sprites over it again
+    // would fill in every half-painted tier and thicken the soft edges
     for (Sprite* s : {lowerTier_, lowerCream_, upperTier_, upperCream_}) s->setVisible(false);
     eatMode_ = true;
     backdrop_->runAction(DelayTime::create(kBusySec));

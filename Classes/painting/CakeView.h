@@ -12,9 +12,12 @@
 /// pixel-accurate test). Done turns the cake into a treat: each tap bites a hole out of it, and
 /// once it is eaten up, applause and a fresh cake.
 ///
-/// The cake the child sees is a snapshot (a render texture) over the four cake sprites: a change
-/// first redraws the snapshot from the sprites as they are, then gives the sprite underneath its
-/// new picture, then erases the snapshot along the finger's path so the new picture shows there.
+/// The cake the child sees is a snapshot (a render texture) over the four cake sprites. A change
+/// gives the sprite underneath its new picture; then, along the finger's path, the snapshot
+/// takes the new look of the cake (the four sprites as they are now) under the brush and keeps
+/// its own pixels everywhere else: paint appears only where the slice or nozzle went, and as
+/// every tier and cream picture shares one silhouette, the cake's soft edges stay as drawn
+/// however many changes are made.
 class CakeView : public ActivityLayer {
 public:
     enum class Buttons { Waiting, Due, Shown };
@@ -71,7 +74,9 @@ private:
     void keepPixelsForHitTests();
     void resetCake();
     void redrawSnapshot();
-    void eraseAlongPath(engine::Vec2 current, engine::Vec2 previous, engine::Vec2 reach);
+    /// The four sprites as they are, drawn afresh into the new look.
+    void redrawLook();
+    void paintAlongPath(engine::Vec2 current, engine::Vec2 previous, engine::Vec2 reach);
     void markChange();
     void showButtonsIfDue();
     void moveFlavour(engine::Vec2 p, engine::Vec2 previous);
@@ -101,7 +106,11 @@ private:
     engine::Sprite* probe_ = nullptr;
     engine::Sprite* prompt_ = nullptr;
     std::vector<engine::Sprite*> bitePoints_;
-    engine::RefPtr<engine::Sprite> eraser_;
+    // the stamps' shape alone, for the scratch picture
+    engine::RefPtr<engine::Sprite> maskBrush_;
+    // the cake as the sprites show it now, and the part of it under this move's stamps
+    engine::RefPtr<engine::RenderTexture> look_, scratch_;
+    engine::RefPtr<engine::Sprite> lookUnderStamps_, scratchOutOfSnapshot_, scratchOntoSnapshot_;
     engine::RefPtr<engine::Sprite> biteShape_;
     // the pictures the hit test reads, kept decoded on the CPU for the scene's life
     std::vector<engine::RefPtr<engine::Texture>> testedPictures_;

@@ -1,12 +1,15 @@
 #include "painting/Color_book.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <tuple>
 
 #include "common/CommonBackdrop.h"
 #include "frame/Setting_panel.h"
 #include "painting/BrushStamps.h"
 #include "painting/HoleClipNode.h"
+#include "painting/RegionFill.h"
 
 using namespace engine;
 
@@ -17,6 +20,12 @@ constexpr Vec2 kPreviousAt{67.52f, 510.5f};
 constexpr Vec2 kDeleteAt{69.02f, 627.31f};
 constexpr Vec2 kEraserAt{67.52f, 736.63f};
 constexpr Vec2 kUndoAt{68.52f, 845.45f};
+// on the board's right, level with the eraser across the phone, clear of the next-page button
+constexpr Vec2 kFillAt{699.98f, 736.63f};
+// the strip's arrows on the panel, either side of the strip's window (x 215.29..545.29)
+constexpr Vec2 kStripBackAt{183.0f, 262.95f};
+constexpr Vec2 kStripOnAt{582.0f, 262.95f};
+constexpr float kStripGlideSec = 0.25f;
 constexpr Vec2 kPanelAt{384.5f, 247.95f};
 constexpr Vec2 kPlateAt{384.5f, 238.95f};
 constexpr Vec2 kStripCorner{215.29f, 220.44f};
@@ -65,8 +74,8 @@ std::vector<std::string> Color_book::firstFrameArt() {
     std::vector<std::string> files{
         "phone.png", "page1bg.png", "pinkscreen.png", "page1whitepart.png", "page1stroke.png",
         "colopanelpart1.png", "colopanelpart2.png", "playareabg.png", "deletebtn.png", "eraserbtn.png",
-        "undobtn.png", "nextbtn.png", "prevbtn.png", "Color_tool_mark.png", "Color_pick_mark.png",
-        "pencilpart2.png", "pencilpart1.png", "bgobject.png", "Color_Brush_Size_1.png"};
+        "undobtn.png", "magicfillbtn.png", "nextbtn.png", "prevbtn.png", "Color_tool_mark.png", "Color_pick_mark.png",
+        "pencilpart2.png", "pencilpart1.png", "Color_strip_back.png", "Color_strip_on.png", "bgobject.png", "Color_Brush_Size_1.png"};
     const std::vector<std::string> panel = Setting_panel::art();
     files.insert(files.end(), panel.begin(), panel.end());
     return files;
@@ -103,11 +112,17 @@ bool Color_book::init() {
     delete_ = side("deletebtn.png", kDeleteAt);
     eraser_ = side("eraserbtn.png", kEraserAt);
     undo_ = side("undobtn.png", kUndoAt);
-    auto ring = Sprite::create("Color_tool_mark.png");
-    ring->setPosition(eraser_->getContentSize().width / 2, eraser_->getContentSize().height / 2);
-    ring->setVisible(false);
-    eraser_->addChild(ring.get(), -1);
-    eraserMark_ = ring.get();
+    fill_ = side("magicfillbtn.png", kFillAt);
+    // the ring that stays around the chosen tool
+    auto ringAround = [](Sprite* tool) {
+        auto ring = Sprite::create("Color_tool_mark.png");
+        ring->setPosition(tool->getContentSize().width / 2, tool->getContentSize().height / 2);
+        ring->setVisible(false);
+        tool->addChild(ring.get(), -1);
+        return ring.get();
+    };
+    eraserMark_ = ringAround(eraser_);
+    fillMark_ = ringAround(fill_);
 
     auto panel = Sprite::create("colopanelpart1.png");
     panel->setPosition(kPanelAt);
@@ -178,6 +193,38 @@ void Color_book::buildStrip() {
         pencils_.push_back(pencil.get());
     }
     pencilMark_ = Sprite::create("Color_pick_mark.png");
+
+    // a strip at rest shows whole pencils only, whether dragged or paged by its arrows
+    strip_->setSnapStep(pencilWidth());
+    for (auto [arrow, file, at] : {std::tuple{&stripBack_, "Color_strip_back.png", kStripBackAt},
+                                   std::tuple{&stripOn_, "Color_strip_on.png", kStripOnAt}}) {
+        auto s = Sprite::create(file);
+        s->setPosition(at);
+        addChild(s.get(), 5);
+        *arrow = s.get();
+    }
+    strip_->setOnScrolled([this] { updateStripArrows(); });
+    updateStripArrows();
+}
+
+float Color_book::pencilWidth() const {
+    const float w = pencils_.empty() ? 0.f : pencils_.front()->getContentSize().width;
+    return w > 0 ? w : kStripWindow.width / float(kPencilsPerPage);
+}
+
+void Color_book::pageStrip(int by) {
+    const Vec2 at = strip_->isAutoScrolling() ? strip_->snappedPosition(strip_->getInnerContainerPosition())
+                                              : strip_->getInnerContainerPosition();
+    const Vec2 target{at.x - float(by * kPencilsPerPage) * pencilWidth(), at.y};
+    strip_->scrollToPosition(strip_->snappedPosition(target), kStripGlideSec, true);
+}
+
+void Color_book::updateStripArrows() {
+    if (!strip_ || !stripBack_ || !stripOn_) return;
+    const float x = strip_->getInnerContainerPosition().x;
+    const float farthest = strip_->snappedPosition({-1e6f, 0}).x;
+    stripBack_->setOpacity(x < -0.5f ? 255 : kArrowSpent);
+    stripOn_->setOpacity(x > farthest + 0.5f ? 255 : kArrowSpent);
 }
 
 void Color_book::buildPages() {
@@ -232,12 +279,14 @@ void Color_book::pulse(Node* button, float scale) const {
 void Color_book::setTool(Tool t) {
     tool_ = t;
     eraserMark_->setVisible(t == Tool::Erase);
+    fillMark_->setVisible(t == Tool::Fill);
     markCurrentPencil();
 }
 
 void Color_book::markCurrentPencil() {
     pencilMark_->removeFromParent();
-    if (tool_ != Tool::Draw) return;
+    // the eraser has no colour; the fill pours the chosen pencil's
+    if (tool_ == Tool::Erase) return;
     Button* pencil = pencils_[std::size_t(colour_ - 1)];
     const Size s = pencil->getContentSize();
     pencilMark_->setPosition(s.width / 2, s.height / 2);
@@ -248,7 +297,8 @@ void Color_book::Select(Node* sender, TouchEventType type) {
     if (type != TouchEventType::Ended || !sender) return;
     audio().playEffect("Tap_Sound.mp3");
     colour_ = sender->getTag() - kPencilTagBase;
-    setTool(Tool::Draw);
+    // a pencil chosen while filling is the fill's new colour; from the eraser it draws again
+    setTool(tool_ == Tool::Fill ? Tool::Fill : Tool::Draw);
     pulse(sender, kPencilPressScale);
 }
 
@@ -289,8 +339,26 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
         audio().playEffect("Tap_Sound.mp3");
         pulse(delete_, kSideButtonPressScale);
         wipe();
+        // nothing is left to undo
+        undo_->setOpacity(kUndoSpent);
         colour_ = kStartColour;
         setTool(Tool::Draw);
+        return true;
+    }
+    if (fill_->getBoundingBox().containsPoint(p)) {
+        audio().playEffect("Tap_Sound.mp3");
+        pulse(fill_, kSideButtonPressScale);
+        setTool(Tool::Fill);
+        return true;
+    }
+    for (auto [arrow, by] : {std::pair{stripBack_, -1}, std::pair{stripOn_, +1}}) {
+        if (!arrow->getBoundingBox().containsPoint(p)) continue;
+        if (arrow->getOpacity() == kArrowSpent) return true;
+        audio().playEffect("Tap_Sound.mp3");
+        arrow->stopAllActions();
+        arrow->setScale(1);
+        pulse(arrow, kPencilPressScale);
+        pageStrip(by);
         return true;
     }
     if (eraser_->getBoundingBox().containsPoint(p)) {
@@ -318,11 +386,48 @@ bool Color_book::onTouchBegan(Touch* touch, Event*) {
         if (history_.size() == 1 && history_.droppedAny()) undo_->setOpacity(kUndoSpent);
         return true;
     }
+    if (tool_ == Tool::Fill && insideArea(p)) fillAt(p);
     return true;
+}
+
+void Color_book::fillAt(Vec2 p) {
+    Texture* art = pages_[std::size_t(page_ - 1)].lineArt->getTexture();
+    if (!art) return;
+    art->setKeepsPixels(true);
+    Image lines = art->image();
+    if (lines.empty()) return;
+    // the line art's pixel under p (its rows run top down from the paper's top)
+    const int x = int(std::floor(p.x - kPaperLeft));
+    const int y = int(std::floor(kPaperBottom + kPaperHeight - p.y));
+    const RegionFill regions(lines);
+    const std::vector<std::uint8_t> region = regions.regionAt(x, y);
+    if (region.empty()) return;
+    const Color3B c = kColours[std::size_t(colour_ - 1)];
+    Image pour = Image::filled(regions.width(), regions.height(), {0, 0, 0, 0});
+    for (std::size_t i = 0; i < region.size(); ++i) {
+        if (!region[i]) continue;
+        pour.rgba[i * 4] = c.r;
+        pour.rgba[i * 4 + 1] = c.g;
+        pour.rgba[i * 4 + 2] = c.b;
+        pour.rgba[i * 4 + 3] = 255;
+    }
+    auto texture = Texture::create(std::move(pour));
+    texture->setNearestFiltering(true);
+    auto shape = Sprite::createWithTexture(texture.get());
+    shape->setAnchorPoint({0, 0});
+    // on the canvas's pixel grid, row for row with the line art's pixels
+    shape->setPosition(kPaperLeft, std::floor(kPaperBottom));
+    canvas_->begin();
+    canvas_->drawNode(shape.get());
+    canvas_->end();
+    Director::instance().getRenderer().flush();
+    // one tap, one step back for undo, as a stroke
+    takeSnapshot();
 }
 
 void Color_book::onTouchMoved(Touch* touch, Event*) {
     const Vec2 p = recordTouch(touch);
+    if (tool_ == Tool::Fill) return;
     const auto stamps = path_.interiorPoints(p);
     if (stamps.empty()) return;
     std::vector<Vec2> inside;

@@ -162,6 +162,37 @@ TEST_F(WidgetTest, TimedScrollsArriveOnTime) {
     EXPECT_EQ(sv->getInnerContainerPosition(), Vec2(0, 0)) << "zero time jumps";
 }
 
+TEST_F(WidgetTest, ASnappingListRestsOnWholeStepsAndTellsEveryMove) {
+    // the colouring book's strip: 22 items of 66 in a window of 330 (an inner area of 1464, whose
+    // last 12 units hold no item: the farthest rest is 17 steps, not the inner area's end)
+    auto row = ScrollView::create();
+    row->setDirection(ScrollDirection::Horizontal);
+    row->setViewSize({330, 85});
+    row->setInnerContainerSize({1464, 85});
+    row->setSnapStep(66);
+    const struct { float x, rest; } rows[] = {{0, 0}, {-32, 0}, {-34, -66}, {-500, -528}, {-1134, -1122}, {40, 0}};
+    for (const auto& c : rows) EXPECT_EQ(row->snappedPosition({c.x, 0}).x, c.rest) << c.x;
+    // a vertical list counts from its top (the inner container stands at 400 - 1000 there)
+    auto sv = list();
+    sv->setSnapStep(100);
+    const struct { float y, rest; } columns[] = {{-600, -600}, {-560, -600}, {-540, -500}, {0, 0}, {-130, -100}};
+    for (const auto& c : columns) EXPECT_EQ(sv->snappedPosition({0, c.y}).y, c.rest) << c.y;
+
+    int moves = 0;
+    sv->setOnScrolled([&] { ++moves; });
+    start();
+    const Vec2 in = sv->worldViewRect().origin + Vec2{50, 50};
+    drag(in, in + Vec2{0, 130}, 0.2);
+    EXPECT_GT(moves, 0);
+    advance(ScrollView::kSnapGlideSec + 0.05);
+    const float y = sv->getInnerContainerPosition().y;
+    EXPECT_EQ(y, sv->snappedPosition({0, y}).y) << "at rest on a whole step after the drag";
+    EXPECT_NE(y, -600.0f);
+    moves = 0;
+    sv->setInnerContainerPosition(sv->getInnerContainerPosition());
+    EXPECT_EQ(moves, 0) << "standing still is no move";
+}
+
 TEST_F(WidgetTest, DragOnAButtonTurnsIntoScrollingAndCancelsThePress) {
     auto sv = list();
     // a button in the upper part of the inner area, visible while the list shows its top

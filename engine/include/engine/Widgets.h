@@ -109,6 +109,20 @@ public:
     void scrollToLeft(float timeSec, bool attenuated);
     void scrollToRight(float timeSec, bool attenuated);
     [[nodiscard]] bool isAutoScrolling() const { return autoScroll_; }
+    /// A timed scroll that brings the inner container to `innerPosition` (kept within its limits).
+    void scrollToPosition(Vec2 innerPosition, float timeSec, bool attenuated) {
+        startAutoScroll(innerPosition, timeSec, attenuated);
+    }
+    /// With a step above 0, a drag that ends glides to the nearest whole step from the start
+    /// edge (within the limits, never to a position that cuts the last step off), so a strip of
+    /// equal items always rests on whole items.
+    void setSnapStep(float units) { snapStep_ = units; }
+    [[nodiscard]] float getSnapStep() const { return snapStep_; }
+    /// The resting place nearest `innerPosition` under the snap step (the position, kept within
+    /// the limits, when there is none).
+    [[nodiscard]] Vec2 snappedPosition(Vec2 innerPosition) const;
+    /// Called whenever the inner container has moved (drag, glide or jump).
+    void setOnScrolled(std::function<void()> cb) { onScrolled_ = std::move(cb); }
 
     void onEnter() override;
     void update(float dt) override;
@@ -126,6 +140,8 @@ public:
     void childTouchEnded(Touch* touch);
     /// A drag past this many units in the scroll direction turns into scrolling.
     static constexpr float kDragThreshold = 8.0f;
+    /// How long the glide to a resting step takes.
+    static constexpr float kSnapGlideSec = 0.15f;
 
 private:
     void dragBegan(Vec2 location);
@@ -144,6 +160,8 @@ private:
     Vec2 autoStart_, autoTarget_;
     float autoElapsed_ = 0, autoDuration_ = 0;
     Vec2 touchStart_;
+    float snapStep_ = 0;
+    std::function<void()> onScrolled_;
 };
 
 /// An item of a Menu with a normal and a selected image.

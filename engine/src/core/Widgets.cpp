@@ -213,7 +213,28 @@ Size ScrollView::getInnerContainerSize() const {
 
 Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
 
-void ScrollView::setInnerContainerPosition(Vec2 p) { inner_->setPosition(clampInner(p)); }
+void ScrollView::setInnerContainerPosition(Vec2 p) {
+    p = clampInner(p);
+    if (p == inner_->getPosition()) return;
+    inner_->setPosition(p);
+    if (onScrolled_) onScrolled_();
+}
+
+Vec2 ScrollView::snappedPosition(Vec2 p) const {
+    p = clampInner(p);
+    if (snapStep_ <= 0) return p;
+    const Size view = getViewSize();
+    const Size in = getInnerContainerSize();
+    const bool vertical = direction_ == ScrollDirection::Vertical;
+    // positions are counted from the start edge: the left of a horizontal list, the top of a
+    // vertical one (whose inner container stands at view - inner there)
+    const float start = vertical ? view.height - in.height : 0.f;
+    const float along = vertical ? p.y - start : -p.x;
+    const float farthest = vertical ? in.height - view.height : in.width - view.width;
+    const float lastStep = std::floor(std::max(0.f, farthest) / snapStep_ + 1e-4f);
+    const float step = std::clamp(std::round(along / snapStep_), 0.f, lastStep);
+    return vertical ? Vec2{p.x, start + step * snapStep_} : Vec2{-step * snapStep_, p.y};
+}
 
 Vec2 ScrollView::clampInner(Vec2 p) const {
     const Size view = getViewSize();
@@ -329,7 +350,12 @@ bool ScrollView::dragMoved(Touch* touch) {
     return true;
 }
 
-void ScrollView::dragEnded() { dragging_ = false; }
+void ScrollView::dragEnded() {
+    dragging_ = false;
+    if (snapStep_ <= 0 || autoScroll_) return;
+    const Vec2 rest = snappedPosition(getInnerContainerPosition());
+    if (rest != getInnerContainerPosition()) startAutoScroll(rest, kSnapGlideSec, true);
+}
 
 void ScrollView::childTouchBegan(Touch* touch) {
     if (touchEnabled_) dragBegan(touch->getLocation());

@@ -48,6 +48,22 @@ protected:
         stepFrames(1);
     }
     Image snapshot(CakeView* cake) { return cake->snapshot()->readPixels(); }
+    /// The largest difference of one channel between two pictures of one size.
+    static int largestDifference(const Image& a, const Image& b) {
+        if (a.rgba.size() != b.rgba.size()) return 256;
+        int most = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+        return most;
+    }
+    /// The cake as its four sprites show it now, drawn once into a clear picture.
+    Image look(CakeView* cake) {
+        auto rt = RenderTexture::create(768, 1024);
+        rt->beginWithClear(0, 0, 0, 0);
+        for (Sprite* s : {cake->lowerTier(), cake->lowerCream(), cake->upperTier(), cake->upperCream()}) rt->drawNode(s);
+        rt->end();
+        Director::instance().getRenderer().flush();
+        return rt->readPixels();
+    }
 };
 
 }  // namespace
@@ -89,8 +105,9 @@ TEST_F(CakeViewTest, AFlavourPaintsTheTierUnderTheFingerAndTheButtonsComeWhenItL
     EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Due);
     EXPECT_EQ(cake->deleteButton()->getScale(), 0) << "not while the finger is down";
     const Image painted = snapshot(cake);
-    EXPECT_EQ(at(painted, {390, 300}).a, 0) << "the new flavour shows through along the path";
-    EXPECT_EQ(at(painted, {390, 265}).a, 255) << "and only there";
+    EXPECT_EQ(at(painted, {390, 300}), at(look(cake), {390, 300})) << "the new flavour along the path";
+    EXPECT_NE(at(painted, {390, 300}), at(before, {390, 300}));
+    EXPECT_EQ(at(painted, {390, 265}), at(before, {390, 265})) << "and only there";
 
     release(Vec2{460, 300} - CakeView::kFlavourReach);
     stepFrames(1);
@@ -147,7 +164,7 @@ TEST_F(CakeViewTest, TheSameFlavourOverATierThatShowsItOnlyRevealsTheSamePicture
     EXPECT_EQ(cake->upperTier()->getTag(), 1);
     EXPECT_EQ(cake->buttonsState(), CakeView::Buttons::Waiting);
     EXPECT_EQ(cake->deleteButton()->getScale(), 0);
-    EXPECT_EQ(at(snapshot(cake), {360, 430}).a, 0);
+    EXPECT_LE(largestDifference(snapshot(cake), look(cake)), 2) << "the same picture";
     // a move that goes nowhere still paints under the probe, once
     press(flavourAt(1));
     stepFrames(1);
@@ -157,7 +174,7 @@ TEST_F(CakeViewTest, TheSameFlavourOverATierThatShowsItOnlyRevealsTheSamePicture
     stepFrames(1);
     release(Vec2{420, 430} - CakeView::kFlavourReach);
     stepFrames(1);
-    EXPECT_EQ(at(snapshot(cake), {420, 430}).a, 0);
+    EXPECT_LE(largestDifference(snapshot(cake), look(cake)), 2);
 }
 
 TEST_F(CakeViewTest, DeleteBringsBackTheStartingCakeAndIgnoresTouchesForAMoment) {
@@ -234,4 +251,57 @@ TEST_F(CakeViewTest, DoneServesTheCakeAndBitesEatItUpUntilAFreshCakeComes) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, cake);
     EXPECT_FALSE(fresh->eatMode());
+}
+
+TEST_F(CakeViewTest, PaintAppearsOnlyUnderTheSliceOrNozzleAndTheEdgesStayAsDrawnThroughManyChanges) {
+    auto* cake = open();
+    ASSERT_NE(cake, nullptr);
+    const Image start = snapshot(cake);
+    // where the probe went: every pixel farther than the brush's reach from it keeps its pixels
+    std::vector<std::pair<Vec2, Vec2>> strokes;
+    auto stroke = [&](Vec2 thumbnail, Vec2 reach, Vec2 from, Vec2 to) {
+        paintLine(thumbnail, reach, from, to);
+        // the finger comes from the thumbnail in one move: the probe went that way too
+        strokes.emplace_back(thumbnail + reach, from);
+        strokes.emplace_back(from, to);
+    };
+    // the left half of each tier, a cream over the left of the upper tier, then six more
+    // changes that alternate flavours and creams, none of them over the right half
+    stroke(flavourAt(2), CakeView::kFlavourReach, {290, 330}, {360, 330});
+    stroke(creamAt(3), CakeView::kCreamReach, {300, 505}, {350, 505});
+    stroke(flavourAt(3), CakeView::kFlavourReach, {320, 430}, {360, 430});
+    stroke(creamAt(1), CakeView::kCreamReach, {300, 505}, {330, 505});
+    stroke(flavourAt(1), CakeView::kFlavourReach, {300, 290}, {350, 290});
+    stroke(flavourAt(2), CakeView::kFlavourReach, {330, 440}, {350, 440});
+    stroke(creamAt(2), CakeView::kCreamReach, {310, 505}, {340, 505});
+    stroke(flavourAt(3), CakeView::kFlavourReach, {290, 300}, {340, 300});
+    ASSERT_EQ(cake->buttonsState(), CakeView::Buttons::Shown);
+    const Image now = snapshot(cake);
+    ASSERT_GT(differingBytes(now, start), 1000) << "the strokes painted";
+    auto nearAStroke = [&](Vec2 p) {
+        for (auto [a, b] : strokes) {
+            const Vec2 ab = b - a;
+            const float t = std::clamp((p - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+            if ((p - (a + ab * t)).length() <= 26) return true;
+        }
+        return false;
+    };
+    long farChanged = 0, alphaChanged = 0, edges = 0;
+    for (int y = 0; y < now.height; ++y) {
+        for (int x = 0; x < now.width; ++x) {
+            const Color4B was = start.pixel(x, y), is = now.pixel(x, y);
+            const Vec2 p{float(x) + 0.5f, float(now.height - 1 - y) + 0.5f};
+            if (!nearAStroke(p) && !(was == is)) ++farChanged;
+            if (was.a != is.a) ++alphaChanged;
+            edges += was.a > 0 && was.a < 255;
+        }
+    }
+    EXPECT_EQ(farChanged, 0) << "no paint away from the slice and the nozzle";
+    ASSERT_GT(edges, 300);
+    EXPECT_EQ(alphaChanged, 0) << "the cake's outline, soft edges and all, is as it was drawn";
+
+    // served, the cake is the one painted: nothing fills in, no edge thickens
+    tap(cake->doneButton()->getPosition());
+    EXPECT_TRUE(cake->eatMode());
+    EXPECT_EQ(differingBytes(snapshot(cake), now), 0);
 }

@@ -26,6 +26,8 @@ protected:
     /// Taps pencil k where it stands in the strip (scrolled into view first).
     void choosePencil(Color_book* book, int k) {
         auto* strip = book->strip();
+        // a strip that was dragged glides to rest on whole pencils first
+        advance(ScrollView::kSnapGlideSec + 0.05);
         auto* pencil = findNodeByTag(strip, Color_book::kPencilTagBase + k);
         ASSERT_NE(pencil, nullptr);
         const float w = pencil->getContentSize().width;
@@ -353,4 +355,180 @@ TEST_F(Color_bookTest, WhatThePaperAndThePanelsHideIsNotDrawnAndEveryPageLooksAs
         EXPECT_EQ(differingBytes(withHoles, drawScreenFrame(*renderer_)), 0) << "page " << p;
         for (std::size_t i = 0; i < holed.size(); ++i) holed[i]->setHole(holes[i]);
     }
+}
+
+namespace {
+
+/// The page's line art pixel under a design point, and a plain flood of its unlined pixels (no
+/// seal, so it runs through any gap: a superset of what the magic fill may paint).
+struct PageArt {
+    Image lines;
+    [[nodiscard]] static Vec2 pixelOf(Vec2 p) {
+        return {std::floor(p.x - Color_book::kPaperLeft),
+                std::floor(Color_book::kPaperBottom + Color_book::kPaperHeight - p.y)};
+    }
+    [[nodiscard]] std::uint8_t alpha(int x, int y) const { return lines.pixel(x, y).a; }
+    [[nodiscard]] std::vector<std::uint8_t> plainRegion(Vec2 p) const {
+        const Vec2 start = pixelOf(p);
+        std::vector<std::uint8_t> region(std::size_t(lines.width * lines.height), 0);
+        std::vector<std::pair<int, int>> open{{int(start.x), int(start.y)}};
+        while (!open.empty()) {
+            auto [x, y] = open.back();
+            open.pop_back();
+            if (x < 0 || y < 0 || x >= lines.width || y >= lines.height) continue;
+            const std::size_t i = std::size_t(y * lines.width + x);
+            if (region[i] || alpha(x, y) != 0) continue;
+            region[i] = 1;
+            open.insert(open.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+        }
+        return region;
+    }
+};
+
+}  // namespace
+
+TEST_F(Color_bookTest, TheMagicFillPoursOneShapeUpToItsOutlinesInOneTapAndUndoTakesItBack) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    tapNode(book->fillButton());
+    EXPECT_EQ(book->tool(), Color_book::Tool::Fill);
+    EXPECT_TRUE(book->fillMark()->isVisible());
+    EXPECT_TRUE(effectPlayed("Tap_Sound.mp3"));
+    choosePencil(book, 2);
+    EXPECT_EQ(book->tool(), Color_book::Tool::Fill) << "a pencil is the fill's colour";
+    ASSERT_NE(book->pencilMark()->getParent(), nullptr);
+
+    Texture* art = book->lineArt(1)->getTexture();
+    ASSERT_NE(art, nullptr);
+    art->setKeepsPixels(true);
+    const PageArt page{art->image()};
+    // the paper around the butterfly, and a shape inside it that no gap joins to it
+    const Vec2 around{170, 820};
+    const std::vector<std::uint8_t> aroundRegion = page.plainRegion(around);
+    Vec2 shape{};
+    for (float x = 250; x < 520 && shape.x == 0; x += 3) {
+        for (float y = 420; y < 780 && shape.x == 0; y += 3) {
+            const Vec2 px = PageArt::pixelOf({x, y});
+            const std::size_t i = std::size_t(int(px.y) * page.lines.width + int(px.x));
+            if (page.alpha(int(px.x), int(px.y)) != 0 || aroundRegion[i]) continue;
+            const auto region = page.plainRegion({x, y});
+            if (std::count(region.begin(), region.end(), 1) > 2000) shape = {x, y};
+        }
+    }
+    ASSERT_NE(shape.x, 0) << "page 1 has a closed shape of its own";
+
+    tap(around);
+    const Image filled = canvas(book);
+    EXPECT_EQ(at(filled, around), kGreen);
+    EXPECT_EQ(at(filled, shape), kClear) << "the next shape stays unpainted";
+    EXPECT_EQ(book->history().size(), 1u) << "one tap, one undo step";
+    EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoReady);
+    // every painted pixel of the paper is the shape's own or lies under an outline, and the
+    // shape is painted all through
+    long inShape = 0, shapePainted = 0;
+    for (int y = 0; y < page.lines.height; ++y) {
+        for (int x = 0; x < page.lines.width; ++x) {
+            const Vec2 design{Color_book::kPaperLeft + float(x) + 0.5f,
+                              Color_book::kPaperBottom + Color_book::kPaperHeight - float(y) - 0.5f};
+            const bool painted = at(filled, design).a != 0;
+            const bool own = aroundRegion[std::size_t(y * page.lines.width + x)] != 0;
+            inShape += own;
+            shapePainted += own && painted;
+            if (painted && !own) {
+                ASSERT_GT(page.alpha(x, y), 0) << "paint off the shape at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(shapePainted, inShape * 99 / 100);
+    EXPECT_TRUE(paintStaysInTheArea(filled));
+
+    // the next shape fills where the finger lands; moving on draws no stroke and takes no
+    // second step
+    drag(shape, {shape.x + 60, shape.y + 40}, 0.2);
+    EXPECT_EQ(at(canvas(book), shape), kGreen);
+    EXPECT_EQ(book->history().size(), 2u);
+    tapNode(book->undoButton());
+    EXPECT_EQ(differingBytes(canvas(book), filled), 0) << "undo takes the last fill back exactly";
+    tapNode(book->undoButton());
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+    EXPECT_EQ(book->tool(), Color_book::Tool::Draw) << "an undo that empties the stack draws again";
+}
+
+TEST_F(Color_bookTest, PaintAndUndoStepsCountOnlyWhatLandsOnThePaperAndTheBinDimsUndo) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    // across the band under the colour panel, above its pencils: nothing shows there
+    drag({170, 340}, {600, 340}, 0.3);
+    EXPECT_EQ(paintedPixels(canvas(book)), 0);
+    EXPECT_TRUE(book->history().empty());
+    drag({200, 500}, {500, 500}, 0.2);
+    ASSERT_EQ(book->history().size(), 1u);
+    advance(0.5);
+    tapNode(book->deleteButton());
+    EXPECT_TRUE(book->history().empty());
+    EXPECT_EQ(book->undoButton()->getOpacity(), Color_book::kUndoSpent) << "nothing to undo looks so";
+    advance(0.5);
+    audio().clear();
+    tapNode(book->undoButton());
+    EXPECT_FALSE(effectPlayed("Tap_Sound.mp3"));
+}
+
+TEST_F(Color_bookTest, TheStripRestsOnWholePencilsAndItsArrowsPageItToEveryColour) {
+    auto* book = open();
+    ASSERT_NE(book, nullptr);
+    ScrollView* strip = book->strip();
+    const float w = findNodeByTag(strip, Color_book::kPencilTagBase + 1)->getContentSize().width;
+    const Rect window = strip->worldViewRect();
+    // which pencils the window shows whole, and that none shows cut
+    auto wholeInView = [&] {
+        std::vector<int> whole;
+        for (int k = 1; k <= 22; ++k) {
+            const Node* pencil = findNodeByTag(strip, Color_book::kPencilTagBase + k);
+            const Rect local = pencil->getBoundingBox();
+            const Vec2 lo = pencil->getParent()->convertToWorldSpace({local.minX(), local.minY()});
+            const Vec2 hi = pencil->getParent()->convertToWorldSpace({local.maxX(), local.maxY()});
+            const Rect box{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            const bool in = box.minX() >= window.minX() - 0.5f && box.maxX() <= window.maxX() + 0.5f;
+            const bool out = box.maxX() <= window.minX() + 0.5f || box.minX() >= window.maxX() - 0.5f;
+            EXPECT_TRUE(in || out) << "pencil " << k << " cut at " << strip->getInnerContainerPosition().x;
+            if (in) whole.push_back(k);
+        }
+        return whole;
+    };
+    EXPECT_EQ(wholeInView(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(book->stripBackButton()->getOpacity(), Color_book::kArrowSpent);
+
+    std::vector<int> seen = wholeInView();
+    for (int page = 1; page <= 5; ++page) {
+        tapNode(book->stripOnButton());
+        advance(0.4);
+        const std::vector<int> now = wholeInView();
+        seen.insert(seen.end(), now.begin(), now.end());
+    }
+    EXPECT_EQ(wholeInView(), (std::vector<int>{18, 19, 20, 21, 22}));
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen.size(), 22u) << "every colour came into view whole";
+    EXPECT_EQ(book->stripOnButton()->getOpacity(), Color_book::kArrowSpent);
+    EXPECT_EQ(book->stripBackButton()->getOpacity(), 255);
+    audio().clear();
+    tapNode(book->stripOnButton());
+    EXPECT_FALSE(effectPlayed("Tap_Sound.mp3")) << "the spent arrow does nothing";
+
+    // drags of any length come to rest on whole pencils
+    for (float by : {100.0f, 37.0f, -150.0f, 500.0f}) {
+        const Vec2 from{380, 262};
+        drag(from, {from.x + by, from.y}, 0.2);
+        advance(0.3);
+        const float x = strip->getInnerContainerPosition().x;
+        EXPECT_NEAR(std::fmod(-x + w / 2, w), w / 2, 0.01f) << "after a drag of " << by;
+        wholeInView();
+    }
+    EXPECT_EQ(book->colourNumber(), 3) << "dragging the strip picks no pencil";
+    for (int i = 0; i < 5 && book->stripBackButton()->getOpacity() != Color_book::kArrowSpent; ++i) {
+        tapNode(book->stripBackButton());
+        advance(0.4);
+        wholeInView();
+    }
+    EXPECT_EQ(wholeInView(), (std::vector<int>{1, 2, 3, 4, 5})) << "back to the first page of pencils";
 }

@@ -81,8 +81,18 @@ def _icing_path(cr, x0, x1, top, depth, drips, seed):
     cr.close_path()
 
 
+# A cream lies wholly inside its tier's silhouette, this far in from the tier's outline (drawn
+# 3 wide, so reaching 1.5 beyond the box): where the tier's edge is soft the cream is clear, so
+# painting a cream never changes the cake's outline and never shows off the tier.
+CREAM_INSET = 1.5
+
+
 def _cream(which, colour, shade):
     surf, cr = S.canvas(CANVAS_W, CANVAS_H)
+    bx0, by0, bx1, by1 = LOWER if which == "down" else UPPER
+    S.rounded_rect(cr, bx0 + CREAM_INSET, by0 + CREAM_INSET, bx1 - bx0 - 2 * CREAM_INSET,
+                   by1 - by0 - 2 * CREAM_INSET, 18 - CREAM_INSET)
+    cr.clip()
     if which == "down":
         # the lower tier's icing: along its whole top edge (the upper tier hides the middle of the
         # band), with drips below the upper tier that cross the middle

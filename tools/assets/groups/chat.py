@@ -3,6 +3,7 @@ the princess's avatars and speech bubbles, the 98 emoji and the prince's message
 
 import cairo
 
+import princess_cartoon as P
 import style as S
 
 # The chat's board is the shared one: phone.png at (386.5, 505.51), the screen at
@@ -92,7 +93,8 @@ def arrow():
     S.save_png(S.to_image(surf), "Message_next.png")
 
 
-def avatar(emoji_name, ring, name):
+def avatar(face, ring, name):
+    """A round portrait: `face` (an emoji's name, or a picture) in a white disc with a ring."""
     surf, cr = S.canvas(AVATAR, AVATAR)
     cr.arc(AVATAR / 2, AVATAR / 2, AVATAR / 2 - 3, 0, 6.2832)
     cr.set_source_rgb(*S.rgb(S.WHITE))
@@ -101,7 +103,8 @@ def avatar(emoji_name, ring, name):
     cr.set_source_rgb(*S.rgb(ring))
     cr.stroke()
     img = S.to_image(surf)
-    S.paste_center(img, S.emoji(emoji_name, AVATAR - 16), AVATAR / 2, AVATAR / 2)
+    picture = S.emoji(face, AVATAR - 16) if isinstance(face, str) else face
+    S.paste_center(img, picture, AVATAR / 2, AVATAR / 2)
     S.save_png(img, name)
 
 
@@ -109,14 +112,16 @@ def bubble(fill, border, tail_left, name):
     surf, cr = S.canvas(BUBBLE_W, BUBBLE_H)
     x0 = (BUBBLE_W - BUBBLE_BODY) / 2
     top, bottom = 4, BUBBLE_H - 8
-    # the tail points at the avatar, near the bubble's lower corner
+    # the tail points at the avatar, near the bubble's lower corner; its tip, outline and all
+    # (a mitred corner reaches far past the point), stays inside the picture
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
     if tail_left:
         cr.move_to(x0 + 8, bottom - 46)
-        cr.line_to(4, bottom - 14)
+        cr.line_to(7, bottom - 14)
         cr.line_to(x0 + 26, bottom - 20)
     else:
         cr.move_to(BUBBLE_W - x0 - 8, bottom - 46)
-        cr.line_to(BUBBLE_W - 4, bottom - 14)
+        cr.line_to(BUBBLE_W - 7, bottom - 14)
         cr.line_to(BUBBLE_W - x0 - 26, bottom - 20)
     cr.close_path()
     S.rounded_rect(cr, x0, top, BUBBLE_BODY, bottom - top, 34)
@@ -138,7 +143,8 @@ def generate(ctx):
     keyboard_panel()
     arrow()
     avatar("prince-default", S.SKY_DARK, "Message_prince.png")
-    avatar("princess-default", S.HOT_PINK, "Message_princess.png")
+    # the game's own princess, as on the toy phone
+    avatar(P.head(AVATAR - 14), S.HOT_PINK, "Message_princess.png")
     bubble(S.mix(S.SKY_LIGHT, S.WHITE, 0.3), S.SKY, True, "Message_princePopup.png")
     bubble(S.mix(S.PINK_LIGHT, S.WHITE, 0.3), S.PINK, False, "Message_princessPupup.png")
     for i, name in enumerate(EMOJI_NAMES, start=1):

@@ -11,7 +11,10 @@ Geometry the game depends on (design units, origin bottom left):
   (382.5, 540.95), is 490 x 620 (x 137.5..627.5, y 231..851), opaque everywhere outside the paper
   window; it stays clear of the side buttons (their inner edges are at x 112 and 655);
 - the panel covers y 134..362 across x 147.5..621.5 and frames the pencil strip, whose window is
-  330 x 85 with its lower-left corner at (215.29, 220.44).
+  330 x 85 with its lower-left corner at (215.29, 220.44): five whole pencils, 66 wide; the
+  strip's arrows stand either side of it;
+- the magic fill's button stands on the board's right at (699.98, 736.63), as the eraser does
+  across the phone.
 """
 
 import math
@@ -81,11 +84,14 @@ def frame(colour, seed):
     """The page frame: opaque colour with a pattern of hearts and dots all around a transparent
     window exactly over the paper, and a white rim along the window."""
     surf, cr = S.canvas(FRAME_W, FRAME_H)
-    S.rounded_rect(cr, 0, 0, FRAME_W, FRAME_H, 26)
+    # a pixel of clear margin all round: the frame is a whole object, not cut by its picture
+    S.rounded_rect(cr, 1, 1, FRAME_W - 2, FRAME_H - 2, 25)
+    cr.clip_preserve()
     cr.set_source(S.vgradient(0, FRAME_H, S.mix(colour, S.WHITE, 0.25), S.mix(colour, S.PLUM, 0.15)))
     cr.fill()
     r = S.rng(seed)
     cr.set_source_rgba(1, 1, 1, 0.45)
+    cr.new_path()
     for i in range(60):
         x, y = r.uniform(6, FRAME_W - 6), r.uniform(6, FRAME_H - 6)
         if i % 3 == 0:
@@ -194,19 +200,12 @@ STRIP_Y = (238.95 + PLATE_H / 2) - (220.44 + 85)  # 8.5
 
 
 def panel():
-    img = S.rounded_panel(PANEL_W, PANEL_H, fill=S.PINK_LIGHT, border=S.WHITE, radius=34)
-    # a row of paint dots along the bottom edge (below the plate)
-    surf, cr = S.canvas(PANEL_W, PANEL_H)
-    for i, c in enumerate(S.CONFETTI):
-        cr.arc(80 + i * 52, PANEL_H - 26, 9, 0, 2 * math.pi)
-        cr.set_source_rgb(*S.rgb(c))
-        cr.fill()
-    img.alpha_composite(S.to_image(surf))
-    S.save_png(img, "colopanelpart1.png")
+    S.save_png(S.rounded_panel(PANEL_W, PANEL_H, fill=S.PINK_LIGHT, border=S.WHITE, radius=34),
+               "colopanelpart1.png")
 
 
 def plate():
-    """The strip's bed, with a chevron at each end saying "there is more this way"."""
+    """The strip's bed; its arrows are buttons of their own, either side of it."""
     surf, cr = S.canvas(PLATE_W, PLATE_H)
     S.rounded_rect(cr, STRIP_X - 8, STRIP_Y - 4, 330 + 16, 85 + 8, 14)
     cr.set_source_rgb(*S.rgb(S.WHITE))
@@ -214,21 +213,36 @@ def plate():
     S.rounded_rect(cr, STRIP_X - 3, STRIP_Y, 330 + 6, 85, 10)
     cr.set_source_rgb(*S.rgb(S.PINK_PALE))
     cr.fill()
-    cy = STRIP_Y + 85 / 2
-    cr.set_line_cap(cairo.LINE_CAP_ROUND)
-    cr.set_line_join(cairo.LINE_JOIN_ROUND)
-    for sx, d in ((STRIP_X - 20, -1), (STRIP_X + 330 + 20, 1)):
-        for lw, col in ((11, S.WHITE), (6, S.HOT_PINK)):
-            cr.set_line_width(lw)
-            cr.set_source_rgb(*S.rgb(col))
-            cr.move_to(sx - d * 6, cy - 14)
-            cr.line_to(sx + d * 6, cy)
-            cr.line_to(sx - d * 6, cy + 14)
-            cr.stroke()
     # "choose a colour": a palette below the strip
     img = S.to_image(surf)
     S.paste_center(img, S.emoji("artist-palette", 44), PLATE_W / 2, STRIP_Y + 85 + 30)
     S.save_png(img, "colopanelpart2.png")
+
+
+# The strip's arrows stand on the panel at (183, 262.95) and (582, 262.95): the panel runs
+# x 147.5..621.5 and the strip's window 215.29..545.29, so 60 x 84 buttons (153..213 and
+# 552..612) sit between the two, a finger's width each.
+ARROW_W, ARROW_H = 60, 84
+
+
+def strip_arrow(direction):
+    surf, cr = S.canvas(ARROW_W, ARROW_H)
+    S.rounded_rect(cr, 3, 3, ARROW_W - 6, ARROW_H - 6, 16)
+    cr.set_source(S.vgradient(3, ARROW_H - 3, S.HOT_PINK, S.mix(S.HOT_PINK, S.PLUM, 0.25)))
+    cr.fill_preserve()
+    cr.set_line_width(3)
+    cr.set_source_rgb(*S.rgb(S.WHITE))
+    cr.stroke()
+    cx, cy = ARROW_W / 2, ARROW_H / 2
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.set_line_width(8)
+    cr.set_source_rgb(*S.rgb(S.WHITE))
+    cr.move_to(cx - direction * 7, cy - 16)
+    cr.line_to(cx + direction * 7, cy)
+    cr.line_to(cx - direction * 7, cy + 16)
+    cr.stroke()
+    return S.to_image(surf)
 
 
 # --------------------------------------------------------------------------- side buttons
@@ -271,6 +285,15 @@ def _undo_icon(size):
     return S.to_image(surf)
 
 
+def _fill_icon(size):
+    """The magic fill: a paint bucket pouring, with the magic wand's sparkle over it."""
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    bucket = S.emoji("bucket", int(size * 0.72))
+    S.paste_center(img, bucket, size * 0.44, size * 0.58)
+    S.paste_center(img, S.sparkle(int(size * 0.42), S.WHITE, S.YELLOW), size * 0.76, size * 0.24)
+    return img
+
+
 def side_buttons():
     w, h = 90, 100
     S.save_png(S.glossy_button(w, S.ROSE, "wastebasket", height=h, border_width=5, icon_scale=0.6),
@@ -279,9 +302,13 @@ def side_buttons():
                "eraserbtn.png")
     S.save_png(S.glossy_button(w, S.SKY, _undo_icon(80), height=h, border_width=5, icon_scale=0.7),
                "undobtn.png")
-    # the ring that stays around the eraser while it is the tool
-    surf, cr = S.canvas(w + 16, h + 16)
-    cr.arc((w + 16) / 2, (h + 16) / 2 - 2, 50, 0, 2 * math.pi)
+    S.save_png(S.glossy_button(w, S.MINT, _fill_icon(80), height=h, border_width=5, icon_scale=0.75),
+               "magicfillbtn.png")
+    # the ring that stays around the eraser or the magic fill while it is the tool: 54 from its
+    # centre at most, inside a 116 x 124 picture with a clear margin all round
+    rw, rh = w + 26, h + 24
+    surf, cr = S.canvas(rw, rh)
+    cr.arc(rw / 2, rh / 2 - 2, 50, 0, 2 * math.pi)
     cr.set_line_width(8)
     cr.set_source_rgba(*S.rgb(S.YELLOW, 0.95))
     cr.stroke()
@@ -309,5 +336,7 @@ def generate(ctx):
     S.save_png(pick_mark(), "Color_pick_mark.png")
     panel()
     plate()
+    S.save_png(strip_arrow(-1), "Color_strip_back.png")
+    S.save_png(strip_arrow(+1), "Color_strip_on.png")
     side_buttons()
     brush()

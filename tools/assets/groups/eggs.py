@@ -138,6 +138,10 @@ def egg(stage):
     cr.set_source_rgba(1, 1, 1, 0.35)
     cr.fill()
     if stage >= 2:
+        # the crack and its light stay on the egg: they end at its outline
+        cr.save()
+        egg_path(cr, cx, cy, EGG_W - 8, EGG_H - 8)
+        cr.clip()
         pts = crack_points(stage)
         if stage == 5:
             # light through the gap: a glowing band along the crack
@@ -166,6 +170,7 @@ def egg(stage):
             cr.set_line_width(3)
             cr.set_source_rgb(*S.rgb(CHOC_DARK))
             cr.stroke()
+        cr.restore()
     S.save_png(S.to_image(surf), f"egg{stage}.png")
 
 

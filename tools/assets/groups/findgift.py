@@ -110,7 +110,8 @@ def _cup_path(cr):
     cr.curve_to(10, 70, 16, 30, 24, 16)
     cr.curve_to(30, 4, CUP_W - 30, 4, CUP_W - 24, 16)
     cr.curve_to(CUP_W - 16, 30, CUP_W - 10, 70, CUP_W - 4, CUP_H - 8)
-    cr.curve_to(CUP_W - 30, CUP_H + 2, 30, CUP_H + 2, 4, CUP_H - 8)
+    # the rim bows down a little, its outline clear of the picture's foot
+    cr.curve_to(CUP_W - 30, CUP_H - 4, 30, CUP_H - 4, 4, CUP_H - 8)
     cr.close_path()
 
 

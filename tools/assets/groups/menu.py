@@ -6,6 +6,7 @@ import math
 import cairo
 from PIL import Image
 
+import princess_cartoon as P
 import style as S
 
 # --------------------------------------------------------------------------- main screen
@@ -167,68 +168,14 @@ def main_toggles():
 
 
 def princess_level():
-    """The princess of the main screen, 360 x 506, standing on the bottom edge: the flat
-    princess portrait (250 px, its purple bodice ends 232 px down) over a drawn ball gown
-    that continues the bodice at its full width and flares to the hem."""
+    """The princess of the main screen, 360 x 506: the game's one princess (as the toy phone and
+    the rhymes show her), smiling, as large as the picture allows, standing a few pixels above
+    its bottom edge."""
     w, h = PRINCESS_W, PRINCESS_H
+    scale = min((w - 8) / P.PRINCESS_W, (h - 6) / P.PRINCESS_H)
+    her = P.portrait(scale)
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    head = S.emoji("princess-default", 250)
-    hx, hy = (w - head.width) // 2, 6
-    # the bodice's bottom row in the portrait: the lowest opaque row
-    bbox = head.getchannel("A").getbbox()
-    body_bottom = hy + bbox[3]
-    surf, cr = S.canvas(w, h)
-    cx = w / 2
-    top, hem = body_bottom - 14, h - 6
-    half_top = 74
-    cr.move_to(cx - half_top, top)
-    cr.curve_to(cx - 100, top + 110, cx - 160, hem - 80, cx - 174, hem)
-    cr.line_to(cx + 174, hem)
-    cr.curve_to(cx + 160, hem - 80, cx + 100, top + 110, cx + half_top, top)
-    cr.close_path()
-    g = cairo.LinearGradient(0, top, 0, hem)
-    g.add_color_stop_rgb(0, *S.rgb(S.PINK))
-    g.add_color_stop_rgb(1, *S.rgb(S.HOT_PINK))
-    cr.set_source(g)
-    cr.fill_preserve()
-    cr.set_line_width(4)
-    cr.set_source_rgb(*S.rgb(S.ROSE))
-    cr.stroke()
-    # ruffles: scalloped white bands
-    for k, y in enumerate((hem - 150, hem - 78, hem - 10)):
-        t = (y - top) / (hem - top)
-        half = half_top + (174 - half_top) * (t ** 0.8) - 6
-        n = 6 + k * 2
-        step = 2 * half / n
-        cr.move_to(cx - half, y)
-        for i in range(n):
-            x0 = cx - half + i * step
-            cr.curve_to(x0 + step * 0.1, y + 20, x0 + step * 0.9, y + 20, x0 + step, y)
-        cr.set_line_width(7)
-        cr.set_source_rgba(1, 1, 1, 0.85)
-        cr.stroke()
-    # sparkles on the skirt
-    r = S.rng("princess_level.png")
-    for _ in range(18):
-        y = r.uniform(top + 40, hem - 24)
-        t = (y - top) / (hem - top)
-        half = half_top + (174 - half_top) * (t ** 0.8) - 20
-        x = r.uniform(cx - half, cx + half)
-        S.star_path(cr, x, y, 7, 3, round_tips=1)
-        cr.set_source_rgba(1, 1, 1, 0.9)
-        cr.fill()
-    img.alpha_composite(S.to_image(surf))
-    img.alpha_composite(head, (hx, hy))
-    # a golden sash where bodice meets skirt, with a bow
-    surf, cr = S.canvas(w, h)
-    S.rounded_rect(cr, cx - half_top - 4, top - 2, 2 * half_top + 8, 22, 11)
-    cr.set_source_rgb(*S.rgb(S.YELLOW))
-    cr.fill_preserve()
-    cr.set_line_width(3)
-    cr.set_source_rgb(*S.rgb(S.ORANGE))
-    cr.stroke()
-    img.alpha_composite(S.to_image(surf))
-    S.paste_center(img, S.emoji("ribbon", 64), cx, top + 10)
+    img.alpha_composite(her, ((w - her.width) // 2, h - 3 - her.height))
     S.save_png(img, "princess_level.png")
 
 

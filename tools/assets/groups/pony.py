@@ -108,13 +108,14 @@ def _leg(cr, x_top, y_top, x_hoof, y_hoof, width=40):
 
 def pony():
     surf, cr = _part(PONY_W, PONY_H, *PONY_AT)
-    # tail, behind on the right
+    # tail, behind on the right: four rainbow strands that end in round tips well inside the
+    # canvas (its foot is at y 308)
     for i, c in enumerate(MANE):
         cr.set_line_width(16)
         cr.set_line_cap(cairo.LINE_CAP_ROUND)
         cr.set_source_rgb(*S.rgb(c))
         cr.move_to(480, _y(440 - i * 4))
-        cr.curve_to(560, _y(470 - i * 10), 575, _y(360 - i * 14), 530 + i * 6, _y(330 - i * 8))
+        cr.curve_to(560, _y(470 - i * 10), 572, _y(380 - i * 12), 532 + i * 7, _y(348 - i * 6))
         cr.stroke()
     # the left front leg and both hind legs (the right front leg is a sprite of its own)
     _leg(cr, 325, 420, 322, 332)
@@ -302,34 +303,53 @@ def donuts():
         S.save_png(S.to_image(mask), name)
 
 
+# The glass stands beside her snout, on the viewer's right: at its position (385, 646) the glass
+# is at x 468..528, y 462..540, clear of her face (the snout reaches x 445, the mane's curls
+# y 540), and its bendy straw runs left into the right corner of her mouth (402, 532). It
+# slides down 150 into place from (385, 796), beside her cheek. The canvas is centred on the
+# position: 330 x 400 holds it all with a margin.
+GLASS_W, GLASS_H = 330, 400
+
+
 def glass():
-    """A glass of pink juice with a bendy straw; at (385, 646) the straw ends in the mouth."""
-    surf, cr = _part(100, 210, *GLASS_AT)
-    # straw from the glass down to the mouth (x 385, y 560)
+    """A glass of pink juice with a bendy straw whose end is in her mouth."""
+    surf, cr = _part(GLASS_W, GLASS_H, *GLASS_AT)
+    left, right, top, bottom = 468, 528, 540, 462
     cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
     for w, c in ((11, S.PLUM), (7, S.WHITE)):
         cr.set_line_width(w)
         cr.set_source_rgb(*S.rgb(c))
-        cr.move_to(398, _y(700))
-        cr.line_to(398, _y(600))
-        cr.curve_to(398, _y(580), 386, _y(575), 386, _y(560))
+        cr.move_to(505, _y(500))
+        cr.line_to(505, _y(566))
+        cr.curve_to(505, _y(584), 486, _y(588), 468, _y(574))
+        cr.curve_to(446, _y(558), 422, _y(534), 402, _y(532))
         cr.stroke()
+    # pink stripes on the straw
+    cr.set_line_width(7)
+    cr.set_source_rgb(*S.rgb(S.HOT_PINK))
+    cr.set_dash([6, 10])
+    cr.move_to(505, _y(545))
+    cr.line_to(505, _y(566))
+    cr.curve_to(505, _y(584), 486, _y(588), 468, _y(574))
+    cr.curve_to(446, _y(558), 422, _y(534), 406, _y(532))
+    cr.stroke()
+    cr.set_dash([])
     # the glass
-    top, bottom = 742, 664
-    cr.move_to(350, _y(top))
-    cr.line_to(420, _y(top))
-    cr.line_to(412, _y(bottom))
-    cr.line_to(358, _y(bottom))
+    cr.move_to(left, _y(top))
+    cr.line_to(right, _y(top))
+    cr.line_to(right - 7, _y(bottom))
+    cr.line_to(left + 7, _y(bottom))
     cr.close_path()
     _fill(cr, (230, 246, 255), S.SKY_DARK, 3)
-    cr.move_to(354, _y(top - 18))
-    cr.line_to(416, _y(top - 18))
-    cr.line_to(412, _y(bottom + 2))
-    cr.line_to(358, _y(bottom + 2))
+    cr.move_to(left + 4, _y(top - 16))
+    cr.line_to(right - 4, _y(top - 16))
+    cr.line_to(right - 8, _y(bottom + 2))
+    cr.line_to(left + 8, _y(bottom + 2))
     cr.close_path()
     cr.set_source_rgb(*S.rgb(S.PINK))
     cr.fill()
-    cr.rectangle(362, _y(top - 4), 7, 60)
+    cr.rectangle(left + 9, _y(top - 4), 6, 52)
     cr.set_source_rgba(1, 1, 1, 0.55)
     cr.fill()
     S.save_png(S.to_image(surf), "Eat_Pony_Glass-Use.png")
@@ -382,11 +402,27 @@ def popup():
     cr.stroke()
     S.save_png(S.to_image(surf), "closebtn.png")
 
-    # before any photo: a sky with the pony's face and a camera, "take a picture of me"
+    # before any photo: a sky with the pony herself (her own drawn parts, as she stands on the
+    # phone) and a camera, "take a picture of me"
     dummy = S.phone_screen(S.SKY_LIGHT, S.LILAC_LIGHT, "stars", seed="popup_dumyBG", w=DUMMY_W, h=DUMMY_H)
-    S.paste_center(dummy, S.emoji("unicorn", 210), DUMMY_W / 2, DUMMY_H / 2 - 50)
-    S.paste_center(dummy, S.emoji("camera-with-flash", 120), DUMMY_W / 2, DUMMY_H - 100)
+    S.paste_center(dummy, S.fit(S.trim(_drawn_pony()), 300, 300), DUMMY_W / 2, DUMMY_H / 2 - 50)
+    S.paste_center(dummy, S.emoji("camera-with-flash", 110), DUMMY_W / 2, DUMMY_H - 84)
     S.save_png(dummy, "popup_dumyBG.png")
+
+
+def _drawn_pony():
+    """The pony as the phone shows her: body, open eyes, smile and standing leg, each laid at its
+    own position on one canvas."""
+    from PIL import Image
+    whole = Image.new("RGBA", (PONY_W, PONY_H), (0, 0, 0, 0))
+    left, top = PONY_AT[0] - PONY_W / 2, _y(PONY_AT[1]) - PONY_H / 2
+    # in the phone's drawing order
+    for name, (cx, cy) in (("Eat_Pony_Eat_Pony.png", PONY_AT), ("Eat_Pony_eyes_open.png", PONY_AT),
+                           ("Eat_Pony_mouth2.png", MOUTH_AT), ("pony_right_leg.png", LEG_AT)):
+        part = Image.open(S.ctx().images / name).convert("RGBA")
+        whole.alpha_composite(part, (int(round(cx - part.width / 2 - left)),
+                                     int(round(_y(cy) - part.height / 2 - top))))
+    return whole
 
 
 def photo_backdrop():

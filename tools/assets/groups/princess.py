@@ -298,10 +298,11 @@ def _skirt_half(y_design, half_waist, half_hem, hem_y):
 def dress(n):
     """dress0: the everyday lilac dress she starts in (plain, so every gown is a treat);
     dress1: a pink ball gown with ruffles and hearts; dress2: a sky-blue gown with stars;
-    dress3: a mint-and-yellow gown with flowers. 281 x 251 (y 320..570, x 248..529): the
-    skirt stays inside x 262..515 and the bodice narrower than her shoulders, so her arms
-    and hands (x < 305 and > 470 at hand height) are never covered."""
-    surf, cr = _part(281, 251, 388.49, 445.11)
+    dress3: a mint-and-yellow gown with flowers. 281 x 289 (y 300.6..589.6, x 248..529): the
+    scalloped hems dip to about y 309 and stay clear of the canvas's foot, the skirt stays
+    inside x 262..515 and the bodice narrower than her shoulders, so her arms and hands
+    (x < 305 and > 470 at hand height) are never covered."""
+    surf, cr = _part(281, 289, 388.49, 445.11)
     fx = FACE[0]
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
     r = S.rng(f"dress{n}.png")
@@ -410,7 +411,7 @@ def dress(n):
 def wand(n):
     w, h = 91, 131
     surf, cr = S.canvas(w, h)
-    x0, y0 = 5, h - 5          # the handle's end, in her fist
+    x0, y0 = 8, h - 8          # the handle's end, in her fist (its round cap clear of the edges)
     x1, y1 = 50, 44            # where the charm sits
     cr.set_line_cap(cairo.LINE_CAP_ROUND)
     cr.move_to(x0, y0)
@@ -430,7 +431,8 @@ def wand(n):
         cr.fill()
     cx, cy = x1 + 4, y1 - 6
     if n == 1:
-        S.star_path(cr, cx, cy, 36, 16, round_tips=3, rotation=-math.pi / 2 + 0.2)
+        # 33 across its points from the charm's centre: clear of the canvas's top and right
+        S.star_path(cr, cx, cy, 33, 15, round_tips=3, rotation=-math.pi / 2 + 0.2)
         cr.set_source(S.vgradient(cy - 36, cy + 36, S.YELLOW_LIGHT, S.ORANGE))
         cr.fill_preserve()
         cr.set_line_width(3.5)
@@ -444,17 +446,24 @@ def wand(n):
         cr.set_source_rgb(*S.rgb(S.PLUM))
         cr.stroke()
     else:
-        # a crescent moon with a little star
-        cr.arc(cx, cy, 31, 0, 2 * math.pi)
-        cr.arc_negative(cx + 15, cy - 9, 25, 2 * math.pi, 0)
-        cr.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
-        cr.set_source(S.vgradient(cy - 31, cy + 31, S.SKY_LIGHT, S.LILAC))
+        # a crescent moon with a little star: the moon's disc with a smaller disc taken out of
+        # its upper right, the two arcs joined where the circles cross
+        R, (ox, oy), r = 31, (cx + 15, cy - 11), 26
+        d = math.hypot(ox - cx, oy - cy)
+        base = math.atan2(oy - cy, ox - cx)
+        # the crossing points, seen from each centre
+        a = math.acos((R * R + d * d - r * r) / (2 * R * d))
+        b = math.acos((r * r + d * d - R * R) / (2 * r * d))
+        cr.new_path()
+        cr.arc(cx, cy, R, base + a, base - a + 2 * math.pi)
+        cr.arc_negative(ox, oy, r, base + math.pi + b, base + math.pi - b)
+        cr.close_path()
+        cr.set_source(S.vgradient(cy - R, cy + R, S.SKY_LIGHT, S.LILAC))
         cr.fill_preserve()
         cr.set_line_width(3.5)
         cr.set_source_rgb(*S.rgb(S.PLUM))
         cr.stroke()
-        cr.set_fill_rule(cairo.FILL_RULE_WINDING)
-        S.star_path(cr, cx + 20, cy - 2, 12, 5, round_tips=1.5)
+        S.star_path(cr, cx + 14, cy - 4, 11, 4.5, round_tips=1.5)
         _fill_stroke(cr, S.YELLOW, S.PLUM, 2)
     # a highlight glint
     cr.arc(cx - 10, cy - 12, 4.5, 0, 2 * math.pi)
