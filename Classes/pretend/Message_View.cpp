@@ -97,6 +97,9 @@ bool Message_View::init() {
     auto voice = Node::create();
     addChild(voice.get(), 0);
     voice_ = voice.get();
+    auto princeVoice = Node::create();
+    addChild(princeVoice.get(), 0);
+    princeVoice_ = princeVoice.get();
 
     previous_->setOpacity(kButtonDim);
     princeCount_ = 1;
@@ -128,8 +131,15 @@ void Message_View::raise(Slot s, float y) {
 void Message_View::setEmoji(Slot s, int n) { rows_[s].emoji->setTexture(emojiFile(n)); }
 
 void Message_View::sayEmoji(int n) {
-    // the name follows the chime or the tap, so both are heard
+    // the name follows the tap, so both are heard; the child's own word cuts the prince's
+    princeVoice_->stopAllActions();
     spoken::say(voice_, spoken::emoji(n), kNameDelaySec);
+}
+
+void Message_View::sayPrinceEmoji(int n) {
+    // his reply comes while her answer is still being said: his name waits until hers is over
+    const bool answerSpoken = voice_->getNumberOfRunningActions() > 0;
+    spoken::say(princeVoice_, spoken::emoji(n), answerSpoken ? kNameAfterAnswerSec : kNameDelaySec);
 }
 
 void Message_View::SetMessage() {
@@ -142,7 +152,7 @@ void Message_View::SetMessage() {
         raise(C, kRowY[1]);
         const int emoji = randomEmoji();
         setEmoji(B, emoji);
-        sayEmoji(emoji);
+        sayPrinceEmoji(emoji);
         raise(B, kRowY[0]);
     } else {
         if (princessCount_ >= 2) {
@@ -153,7 +163,7 @@ void Message_View::SetMessage() {
         }
         const int emoji = randomEmoji();
         setEmoji(A, emoji);
-        sayEmoji(emoji);
+        sayPrinceEmoji(emoji);
         raise(A, kRowY[0]);
     }
     ++princeCount_;
@@ -178,7 +188,7 @@ void Message_View::answer(int n) {
         raise(C, kRowY[0]);
     }
     sayEmoji(n);
-    scheduleOnce([this](float) { SetMessage(); }, 0.45f, "SetMessage");
+    scheduleOnce([this](float) { SetMessage(); }, kReplySec, "SetMessage");
     ++princessCount_;
 }
 

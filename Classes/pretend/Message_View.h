@@ -24,8 +24,14 @@ public:
     static constexpr std::uint8_t kButtonDim = 150;
     static constexpr float kParkY = 290;
     static constexpr float kRowY[3] = {470, 610, 750};  // newest, middle, oldest
-    /// An emoji's name is said this long after its message's chime or tap.
+    /// The prince answers this long after the child.
+    static constexpr float kReplySec = 0.45f;
+    /// An emoji's name is said this long after its message's chime or tap; the longest name
+    /// lasts kLongestNameSec, so a reply's name waits kNameAfterAnswerSec after its chime for the
+    /// answer's name to end.
     static constexpr float kNameDelaySec = 0.25f;
+    static constexpr float kLongestNameSec = 1.5f;
+    static constexpr float kNameAfterAnswerSec = kNameDelaySec + kLongestNameSec - kReplySec;
 
     /// One message row: an avatar and a bubble that always move together, the emoji in the bubble.
     struct Row {
@@ -49,8 +55,9 @@ public:
     [[nodiscard]] int page() const { return page_; }
     [[nodiscard]] int princeCount() const { return princeCount_; }
     [[nodiscard]] int princessCount() const { return princessCount_; }
-    /// Carries the spoken emoji names (a new name cuts the one before).
+    /// Carry the spoken emoji names of the child's and of the prince's messages.
     [[nodiscard]] engine::Node* voice() const { return voice_; }
+    [[nodiscard]] engine::Node* princeVoice() const { return princeVoice_; }
     [[nodiscard]] bool inputOpen() const { return backdrop_->getOpacity() == kOpen; }
     /// Where emoji n sits on the keyboard (its page's slot).
     [[nodiscard]] engine::Vec2 keyPosition(int n) const;
@@ -65,6 +72,7 @@ private:
     void raise(Slot s, float y);
     void setEmoji(Slot s, int n);
     void sayEmoji(int n);
+    void sayPrinceEmoji(int n);
     static bool buttonOn(const engine::Sprite* b) { return b->getOpacity() >= 151; }
 
     engine::Sprite* backdrop_ = nullptr;
@@ -73,6 +81,7 @@ private:
     engine::Sprite* next_ = nullptr;
     engine::Sprite* previous_ = nullptr;
     engine::Node* voice_ = nullptr;
+    engine::Node* princeVoice_ = nullptr;
     std::array<engine::Sprite*, kEmoji> keys_{};
     std::array<Row, 4> rows_{};
     engine::Size emojiSize_;

@@ -200,6 +200,8 @@ void Unicon::pet() {
 
 void Unicon::pressTreat(Sprite* button) {
     tap();
+    // a wobble left from a tap while she ate must not fight the press
+    SoftBounce::settle(button);
     squeeze(button);
 }
 

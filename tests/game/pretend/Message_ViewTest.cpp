@@ -183,7 +183,20 @@ TEST_F(Message_ViewTest, ALockedEmojiBouncesBackToItsScaleAndEveryMessageSaysIts
     EXPECT_FALSE(SoftBounce::isBouncing(key));
     EXPECT_FLOAT_EQ(key->getScaleX(), 0.8f);
     EXPECT_FLOAT_EQ(key->getScaleY(), 0.8f);
-    EXPECT_TRUE(effectPlayed("Sound1.mp3")) << "his reply: an apple, in the alphabet's own word";
+    advance(1.0);
+    // his reply: an apple, in the alphabet's own word, once her answer's name is over, which plays whole
+    double hamsterAt = -1, appleAt = -1;
+    std::uint32_t hamster = 0;
+    bool hamsterCut = false;
+    for (const auto& c : audio().calls()) {
+        if (c.call == "playEffect" && c.file == "Say_hamster.mp3") hamsterAt = c.timeSec, hamster = c.id;
+        if (c.call == "playEffect" && c.file == "Sound1.mp3") appleAt = c.timeSec;
+        if (c.call == "stopEffect" && c.id == hamster && c.timeSec < hamsterAt + Message_View::kLongestNameSec) hamsterCut = true;
+        if (c.call == "stopAllEffects" && hamsterAt >= 0 && appleAt < 0) hamsterCut = true;
+    }
+    ASSERT_GE(appleAt, 0.0);
+    EXPECT_GE(appleAt - hamsterAt, Message_View::kLongestNameSec - 0.02);
+    EXPECT_FALSE(hamsterCut);
 
     audio().clear();
     advance(0.3);
