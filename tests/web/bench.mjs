@@ -41,6 +41,45 @@ try {
   firsts.sort((a, b) => a - b);
   console.log(`first frame: ${firsts[2].toFixed(0)} ms from navigation (median of 5: ${firsts.map((v) => v.toFixed(0)).join(', ')})`);
 
+  // ---- tap to sound: from the play button's pointer event to the moment its tap sound leaves
+  // the page (the first audible samples' buffer, plus the audio system's own latency)
+  {
+    const context = await browser.newContext({ viewport: { width: 600, height: 800 } });
+    const page = await context.newPage();
+    await page.goto(`${url}?seed=1&nosw&nofullscreen`);
+    await page.waitForFunction(() => window.tiara && window.tiara.ready, null, { timeout: 120000 });
+    const click = async (x, y) => page.mouse.click(x * 600 / 768, (1024 - y) * 800 / 1024);
+    await page.waitForTimeout(2500);
+    await click(166.36, 523.98);  // the music off: silence but for the effects
+    await page.waitForTimeout(2000);
+    await page.evaluate(() => {
+      const sdl = window.Module.SDL2, ctx = sdl.audioContext, node = sdl.audio.scriptProcessorNode;
+      const pass = node.onaudioprocess;
+      window.tapLatency = { armed: false, down: 0, heard: 0 };
+      addEventListener('pointerdown', (e) => { window.tapLatency.down = e.timeStamp; window.tapLatency.armed = true; }, { capture: true });
+      node.onaudioprocess = (e) => {
+        pass(e);
+        const t = window.tapLatency;
+        if (!t.armed) return;
+        const data = e.outputBuffer.getChannelData(0);
+        for (let i = 0; i < data.length; i++) {
+          if (Math.abs(data[i]) > 1e-3) {
+            t.parts = { callbackMs: performance.now() - t.down, aheadMs: (e.playbackTime - ctx.currentTime) * 1000, baseMs: ctx.baseLatency * 1000, outputMs: (ctx.outputLatency || 0) * 1000, buffer: data.length, at: i };
+            t.heard = performance.now() + ((e.playbackTime - ctx.currentTime) + ctx.baseLatency + (ctx.outputLatency || 0)) * 1000 + (i / ctx.sampleRate) * 1000;
+            t.armed = false;
+            return;
+          }
+        }
+      };
+    });
+    await click(302, 343);
+    await page.waitForTimeout(1000);
+    const t = await page.evaluate(() => window.tapLatency);
+    if (process.env.TIARA_BENCH_VERBOSE) console.log(JSON.stringify(t.parts));
+    console.log(t.heard ? `tap to sound: ${(t.heard - t.down).toFixed(1)} ms (pointer event to the first audible sample leaving the page)` : 'tap to sound: no sound heard');
+    await context.close();
+  }
+
   // ---- a step and a drawn frame of every activity; the busiest one's figures
   const context = await browser.newContext({ viewport: { width: 600, height: 800 } });
   const page = await openPage(context, url);

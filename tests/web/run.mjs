@@ -13,9 +13,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
 const desktopTiara = process.argv[3] || '';
 const only = process.env.TIARA_WEB_ONLY || '';
-// SwiftShader and Mesa's llvmpipe round blending and filtering differently by a step or two;
-// a pixel counts as different past this much in any channel, and a shot may differ in this
-// share of its pixels (anti-aliased edges of moving art)
+// SwiftShader (the browser's WebGL) and Mesa's llvmpipe (the desktop's headless GL) round
+// blending and filtering differently: measured, up to 10 levels in a channel on up to 5 % of
+// a first screen's pixels, beyond 8 levels on at most 0.002 %. A pixel counts as different
+// past 8 levels in any channel; a shot may have 1 % of such pixels (a moved or missing picture
+// is far more)
 const CHANNEL_TOLERANCE = 8;
 const PIXEL_SHARE_TOLERANCE = 0.01;
 
@@ -129,8 +131,15 @@ async function main() {
         expect(r.status === 0, 'desktop run status ' + r.status);
         const bad = [];
         for (let n = 1; n <= 28; n++) {
-          const web = readPng(await page.outFile(`entry${n}.png`));
+          const webBytes = await page.outFile(`entry${n}.png`);
+          const web = readPng(webBytes);
           const desk = readPng(fs.readFileSync(path.join(dir, 'out', `entry${n}.png`)));
+          // TIARA_WEB_KEEP=DIR keeps both shots of each entry to look at
+          if (process.env.TIARA_WEB_KEEP) {
+            fs.mkdirSync(process.env.TIARA_WEB_KEEP, { recursive: true });
+            fs.writeFileSync(path.join(process.env.TIARA_WEB_KEEP, `entry${n}-web.png`), webBytes);
+            fs.copyFileSync(path.join(dir, 'out', `entry${n}.png`), path.join(process.env.TIARA_WEB_KEEP, `entry${n}-desktop.png`));
+          }
           const share = differentShare(web, desk, CHANNEL_TOLERANCE);
           if (share > PIXEL_SHARE_TOLERANCE) bad.push(`${n}: ${(share * 100).toFixed(2)} %`);
         }
