@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "StateDump.h"
 #include "WebHost.h"
 #include "WebStorage.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -27,8 +29,36 @@ constexpr const char* kOutDir = "/out";
 
 std::unique_ptr<tiara::Session> gSession;
 
+// what the loop's turns cost the page's thread (the benchmarks read it)
+struct TurnStats {
+    long turns = 0;
+    long drawn = 0;      // turns that drew a frame
+    double allMs = 0;
+    double drawnMs = 0;
+};
+TurnStats gTurns;
+bool gFirstFrameShown = false;
+
 void turn() {
-    if (gSession && !gSession->tick()) {
+    if (!gSession) return;
+    auto& d = engine::Director::instance();
+    const std::uint64_t framesBefore = d.getTotalFrames();
+    const double start = emscripten_get_now();
+    const bool running = gSession->tick();
+    const double ms = emscripten_get_now() - start;
+    const bool drew = d.getTotalFrames() != framesBefore && d.didDrawLastStep();
+    ++gTurns.turns;
+    gTurns.allMs += ms;
+    if (drew) {
+        ++gTurns.drawn;
+        gTurns.drawnMs += ms;
+        if (!gFirstFrameShown) {
+            gFirstFrameShown = true;
+            // the page's clock starts with the navigation
+            EM_ASM({ if (Module.tiaraFirstFrame) Module.tiaraFirstFrame(performance.now()); });
+        }
+    }
+    if (!running) {
         emscripten_cancel_main_loop();
         gSession->finish();
         gSession.reset();
@@ -60,6 +90,12 @@ EMSCRIPTEN_KEEPALIVE const char* tiara_run(const char* text) {
     return keep(result, "");
 }
 
+/// The class of the running screen (cheap: the page asks it often while it loads).
+EMSCRIPTEN_KEEPALIVE const char* tiara_scene() {
+    static std::string result;
+    return keep(result, tiara::runningScreenName());
+}
+
 /// The game's state as the desktop's `dump` writes it.
 EMSCRIPTEN_KEEPALIVE const char* tiara_dump() {
     static std::string result;
@@ -85,6 +121,17 @@ EMSCRIPTEN_KEEPALIVE void tiara_hold(int on) {
         gSession->play({});
         emscripten_resume_main_loop();
     }
+}
+
+/// The loop's turns since the last reset as JSON: turns, drawn, allMs, drawnMs; `reset` starts
+/// a new count.
+EMSCRIPTEN_KEEPALIVE const char* tiara_turn_stats(int reset) {
+    static std::string result;
+    char text[160];
+    std::snprintf(text, sizeof text, "{\"turns\":%ld,\"drawn\":%ld,\"allMs\":%.3f,\"drawnMs\":%.3f}", gTurns.turns,
+                  gTurns.drawn, gTurns.allMs, gTurns.drawnMs);
+    if (reset) gTurns = {};
+    return keep(result, text);
 }
 
 /// A line from the page for the engine log (its storage failing later, say).

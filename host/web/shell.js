@@ -28,6 +28,7 @@
     // tests start the game held: only their scripts move it
     tiaraHold: params.has('hold'),
     tiaraStarted,
+    tiaraFirstFrame: (ms) => { window.tiara.firstFrameMs = ms; },
     tiaraSyncStorage: syncStorage,
     tiaraOfferPicture: offerPicture,
   };
@@ -76,11 +77,45 @@
     });
   }
 
+  // ---- the second asset pack: every activity's files, loaded once the title is up. Should the
+  // child reach the menu before they are all there, the game waits there with a progress bar
+  let restLoaded = false, heldForAssets = false;
+  function loadRest() {
+    const remove = Module.removeRunDependency;
+    Module.removeRunDependency = (id) => {
+      remove(id);
+      if (/assets-rest\.data$/.test(String(id))) restArrived();
+    };
+    const script = document.createElement('script');
+    script.src = 'assets-rest.js';
+    script.onerror = () => Module.ccall('tiara_log', null, ['string'], ['page: the activities\' files could not be loaded']);
+    document.body.appendChild(script);
+    const watch = setInterval(() => {
+      if (restLoaded) return clearInterval(watch);
+      if (!heldForAssets && Module.ccall('tiara_scene', 'string', [], []) !== 'Mainscreen') {
+        heldForAssets = true;
+        Module._tiara_hold(1);
+        document.body.appendChild(loading);
+        loading.style.background = '#2b1240c0';
+      }
+    }, 150);
+  }
+  function restArrived() {
+    restLoaded = true;
+    if (heldForAssets) {
+      heldForAssets = false;
+      loading.remove();
+      Module._tiara_hold(0);
+    }
+    window.tiara.ready = true;
+  }
+
   // ---- once the game runs
   function tiaraStarted() {
     loading.remove();
     canvas.focus();
-    window.tiara.ready = true;
+    window.tiara.started = true;
+    loadRest();
     if (document.fullscreenEnabled) fullscreenButton.hidden = false;
     // a history entry of our own: the browser's back (or Android's back gesture) is the game's
     // back key, and leaves the page on none of its screens
@@ -143,6 +178,8 @@
 
   // ---- the hooks tests drive: the desktop's scripts, state dumps and shots
   window.tiara = {
+    // started: the title is up; ready: every activity's files are there too
+    started: false,
     ready: false,
     // plays a script (the desktop's --script language); resolves when done, rejects on a bad line
     run(text) {
@@ -159,6 +196,18 @@
       return path ? Module.FS.readFile(path) : null;
     },
     back() { Module._tiara_back(); },
+    // the real loop's cost over `ms` of wall time: turns, the ones that drew, and the page
+    // thread's milliseconds per drawn turn (the loop runs free while it measures)
+    measureTurns(ms) {
+      return new Promise((resolve) => {
+        Module._tiara_hold(0);
+        Module.ccall('tiara_turn_stats', 'string', ['number'], [1]);
+        setTimeout(() => {
+          const s = JSON.parse(Module.ccall('tiara_turn_stats', 'string', ['number'], [1]));
+          resolve({ turns: s.turns, drawn: s.drawn, drawnMs: s.drawn ? s.drawnMs / s.drawn : 0, allMs: s.turns ? s.allMs / s.turns : 0 });
+        }, ms);
+      });
+    },
     // holds the real-time loop (tests), or lets it run on from now
     hold(on) { Module._tiara_hold(on ? 1 : 0); },
   };

@@ -1,0 +1,237 @@
+// The game's page in Debian's chromium (headless, SwiftShader's WebGL), driven by playwright-core:
+// the test hooks (window.tiara: the desktop's scripts, dumps and shots) and real pointer and key
+// events. Prints one line per check and "N passed, N failed"; exits 1 on any failure.
+//   node tests/web/run.mjs WEB_DIR [DESKTOP_TIARA]     (DESKTOP_TIARA: shots to compare with)
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { SEED, readPng, pixel, differentShare, serve, browserArgs, openPage, findTag, openEntry, START, PLAY, VIEW, toPage, waitGame, waitFor } from './page.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const webDir = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
+const desktopTiara = process.argv[3] || '';
+const only = process.env.TIARA_WEB_ONLY || '';
+// SwiftShader (the browser's WebGL) and Mesa's llvmpipe (the desktop's headless GL) round
+// blending and filtering differently: measured, up to 10 levels in a channel on up to 5 % of
+// a first screen's pixels, beyond 8 levels on at most 0.002 %. A pixel counts as different
+// past 8 levels in any channel; a shot may have 1 % of such pixels (a moved or missing picture
+// is far more)
+const CHANNEL_TOLERANCE = 8;
+const PIXEL_SHARE_TOLERANCE = 0.01;
+
+const results = [];
+async function check(name, fn) {
+  if (only && !name.includes(only)) return;
+  const t0 = Date.now();
+  try {
+    await fn();
+    results.push([name, true]);
+    console.log(`ok   ${name} (${Date.now() - t0} ms)`);
+  } catch (e) {
+    results.push([name, false]);
+    console.log(`FAIL ${name}: ${e && e.stack || e}`);
+  }
+}
+function expect(cond, what) { if (!cond) throw new Error(what); }
+
+// what the browser tests need and make test provides where it can (exit 77: skipped)
+function skipUnlessReady() {
+  const missing = [];
+  if (!fs.existsSync(path.join(webDir, 'tiara.wasm'))) missing.push(`the page (${webDir}: make web)`);
+  if (!fs.existsSync('/usr/bin/chromium')) missing.push('chromium (scripts/install-deps --web)');
+  if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core'))) missing.push('playwright-core (npm ci in tests/web)');
+  if (missing.length === 0) return;
+  console.log('skipped: no ' + missing.join(', no '));
+  process.exit(77);
+}
+
+async function main() {
+  skipUnlessReady();
+  const { chromium } = await import('playwright-core');
+  const { server, url } = await serve(webDir);
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs, headless: true });
+  const context = await browser.newContext({ viewport: VIEW, acceptDownloads: true });
+  let page;
+  const played = [];  // the script of the first page, replayed on the desktop at the end
+  const run = async (text) => { played.push(text); await page.run(text); };
+  try {
+    await check('the page loads with no console error', async () => {
+      page = await openPage(context, url);
+      await run(START);
+      const dump = await page.dump();
+      expect(dump.scene === 'Mainscreen', 'scene ' + dump.scene);
+      expect(page.errors.length === 0, 'console errors: ' + page.errors.join(' | '));
+    });
+    if (!page) throw new Error('no page');
+
+    await check('play opens the menu, every file of both screens in the page\'s first pack', async () => {
+      await run(PLAY + 'drag 384 300 384 900 0.4\nwait 1.0\ndrag 384 900 384 300 0.4\nwait 1.0\n');
+      const dump = await page.dump();
+      expect(dump.scene === 'Levelscreen', 'scene ' + dump.scene);
+      // a file the first screens want but the first pack lacks would show as missing until the
+      // second pack came; frame-assets.txt must name it
+      const missing = dump.log.filter((l) => /missing|cannot|not found|no such/i.test(JSON.stringify(l)));
+      expect(missing.length === 0, 'logged: ' + JSON.stringify(missing));
+    });
+
+    await check('every menu entry opens its activity', async () => {
+      const opened = [];
+      for (let n = 1; n <= 28; n++) {
+        await openEntry(page, n, run);
+        const scene = (await page.dump()).scene;
+        expect(scene !== 'Levelscreen' && scene !== 'Mainscreen' && scene !== '', `entry ${n}: scene ${scene}`);
+        opened.push(scene);
+        await run('key back\nwait 2.0\n');
+        const back = (await page.dump()).scene;
+        if (back === 'Mainscreen') await run(PLAY);
+        expect(['Mainscreen', 'Levelscreen'].includes((await page.dump()).scene), `entry ${n}: back leads nowhere`);
+      }
+      expect(new Set(opened).size >= 20, 'activities: ' + opened.join(','));
+    });
+
+    // pixels of the frame at design points, through the page's shot
+    const colourAt = async (points) => { const img = await page.shot(); return points.map(([x, y]) => pixel(img, x, y)); };
+    const far = (a, b) => a.some((v, k) => Math.abs(v - b[k]) > 40);
+    const near = (a, b) => a.every((v, k) => Math.abs(v - b[k]) <= CHANNEL_TOLERANCE);
+    const freshEntry = async (n) => {
+      await run('key back\nwait 2.0\n');
+      if ((await page.dump()).scene === 'Mainscreen') await run(PLAY);
+      await openEntry(page, n, run);
+    };
+    await check('a stroke in the colouring book paints where the finger went, and the eraser takes it away', async () => {
+      await freshEntry(4);
+      const points = [[300, 500], [170, 500], [300, 650]];
+      const [blank, blankLeft, untouched] = await colourAt(points);
+      await run('drag 100 500 400 500 0.3\nwait 0.2\n');
+      const [painted, paintedLeft, stillUntouched] = await colourAt(points);
+      expect(far(painted, blank) && far(paintedLeft, blankLeft), `the stroke left ${painted} / ${paintedLeft} on ${blank}`);
+      expect(near(stillUntouched, untouched), 'paint beyond the stroke');
+      await run('tap 67.52 736.63\nwait 0.3\n' + [500, 485, 515].map((y) => `drag 100 ${y} 440 ${y} 0.3\n`).join('') + 'wait 0.2\n');
+      const [erased, erasedLeft] = await colourAt(points);
+      expect(near(erased, blank) && near(erasedLeft, blankLeft), `erased to ${erased} / ${erasedLeft}, the paper is ${blank}`);
+    });
+    await check('scratching reveals the picture along the path only', async () => {
+      await freshEntry(10);
+      const points = [[375, 500], [375, 700]];
+      const [cover, elsewhere] = await colourAt(points);
+      await run('drag 250 500 500 500 0.3\nwait 0.2\n');
+      const [revealed, stillCovered] = await colourAt(points);
+      expect(far(revealed, cover), `the path still shows ${revealed} (the cover was ${cover})`);
+      expect(near(stillCovered, elsewhere), 'the cover went beyond the path');
+    });
+
+    if (desktopTiara && fs.existsSync(desktopTiara)) {
+      await check('each entry\'s first screen matches the desktop\'s headless shot', async () => {
+        const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tiara-web-'));
+        fs.writeFileSync(path.join(dir, 'play.txt'), played.join(''));
+        const r = spawnSync(desktopTiara, ['--headless', '--seed', String(SEED), '--mute', '--data-dir', path.join(dir, 'data'),
+          '--script', path.join(dir, 'play.txt'), '--out', path.join(dir, 'out')], { stdio: 'inherit', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+        expect(r.status === 0, 'desktop run status ' + r.status);
+        const bad = [];
+        for (let n = 1; n <= 28; n++) {
+          const webBytes = await page.outFile(`entry${n}.png`);
+          const web = readPng(webBytes);
+          const desk = readPng(fs.readFileSync(path.join(dir, 'out', `entry${n}.png`)));
+          // TIARA_WEB_KEEP=DIR keeps both shots of each entry to look at
+          if (process.env.TIARA_WEB_KEEP) {
+            fs.mkdirSync(process.env.TIARA_WEB_KEEP, { recursive: true });
+            fs.writeFileSync(path.join(process.env.TIARA_WEB_KEEP, `entry${n}-web.png`), webBytes);
+            fs.copyFileSync(path.join(dir, 'out', `entry${n}.png`), path.join(process.env.TIARA_WEB_KEEP, `entry${n}-desktop.png`));
+          }
+          const share = differentShare(web, desk, CHANNEL_TOLERANCE);
+          if (share > PIXEL_SHARE_TOLERANCE) bad.push(`${n}: ${(share * 100).toFixed(2)} %`);
+        }
+        fs.rmSync(dir, { recursive: true, force: true });
+        expect(bad.length === 0, 'entries differing: ' + bad.join(', '));
+      });
+    }
+    await page.close();
+
+    // ---- real pointer and key events on a page that runs in real time
+    const live = await browser.newContext({ viewport: VIEW, acceptDownloads: true });
+    let p2;
+    await check('a press that starts in the bars beside the frame does nothing', async () => {
+      p2 = await openPage(live, url, { hold: false });
+      await waitFor(p2, (d) => d.scene === 'Mainscreen' && d.time > 2.2, 'the main screen');
+      const [px, py] = toPage(302, 343);
+      await p2.mouse.move(50, py);
+      await p2.mouse.down();
+      await p2.mouse.move(px, py, { steps: 5 });
+      await p2.mouse.up();
+      await waitGame(p2, 1.0);
+      expect((await p2.dump()).scene === 'Mainscreen', 'the bars took the touch');
+    });
+    await check('a click on play opens the menu, and sound runs after that first touch', async () => {
+      const [px, py] = toPage(302, 343);
+      await p2.mouse.click(px, py);
+      await waitFor(p2, (d) => d.scene === 'Levelscreen', 'the menu');
+      const state = await p2.evaluate(() => window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state);
+      expect(state === 'running', 'audio context ' + state);
+    });
+    await check('Escape is the back key', async () => {
+      await waitGame(p2, 1.5);
+      await p2.keyboard.press('Escape');
+      await waitFor(p2, (d) => d.scene === 'Mainscreen', 'the main screen');
+    });
+    await check('the browser\'s back is the back key and stays on the page', async () => {
+      await waitGame(p2, 2.2);
+      const [px, py] = toPage(302, 343);
+      await p2.mouse.click(px, py);
+      await waitFor(p2, (d) => d.scene === 'Levelscreen', 'the menu');
+      await waitGame(p2, 1.5);
+      await p2.goBack();
+      await waitFor(p2, (d) => d.scene === 'Mainscreen', 'the main screen');
+      expect(p2.url().startsWith(url), 'left the page for ' + p2.url());
+    });
+    await check('a share offers a PNG download named like the desktop\'s copies', async () => {
+      await p2.evaluate(() => window.tiara.hold(true));
+      await p2.run('wait 2.5\n' + PLAY);
+      await openEntry(p2, 17, (t) => p2.run(t));
+      await p2.run('wait 1.2\ntap 64 977\nwait 1.2\n');
+      const downloading = p2.waitForEvent('download', { timeout: 15000 });
+      await p2.evaluate(() => window.tiara.hold(false));
+      await p2.mouse.click(...toPage(412, 977));
+      const download = await downloading;
+      expect(/^Tiara-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()), 'name ' + download.suggestedFilename());
+      const png = readPng(fs.readFileSync(await download.path()));
+      expect(png.w === 768 && png.h === 1024, `picture ${png.w} x ${png.h}`);
+    });
+    await check('the settings file and the shared picture survive a reload', async () => {
+      // the save reaches the browser's storage a moment after the file is written
+      await waitGame(p2, 1.0);
+      await p2.waitForTimeout(500);
+      await p2.reload();
+      await p2.waitForFunction(() => window.tiara && window.tiara.ready, null, { timeout: 120000 });
+      const dump = await p2.dump();
+      expect(JSON.stringify(dump.files).includes('settings.json'), 'files ' + JSON.stringify(dump.files));
+      expect(JSON.stringify(dump.files).includes('Image_Save.png'), 'files ' + JSON.stringify(dump.files));
+      expect(!JSON.stringify(dump.log).includes('no settings file yet'), 'the settings were not found again');
+    });
+    await check('the page loaded without console errors throughout', async () => {
+      expect(p2.errors.length === 0, 'console errors: ' + p2.errors.join(' | '));
+    });
+    await live.close();
+
+    await check('with its storage refused the game still plays, and says so once', async () => {
+      const refused = await browser.newContext({ viewport: VIEW });
+      await refused.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } }));
+      const p3 = await openPage(refused, url);
+      await p3.run(START + PLAY);
+      const dump = await p3.dump();
+      expect(dump.scene === 'Levelscreen', 'scene ' + dump.scene);
+      const lines = dump.log.filter((l) => String(l.message || l).includes('storage:'));
+      expect(lines.length === 1, 'storage lines: ' + JSON.stringify(lines));
+      await refused.close();
+    });
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  const passed = results.filter((r) => r[1]).length;
+  console.log(`${passed} passed, ${results.length - passed} failed`);
+  process.exit(results.length > 0 && passed === results.length ? 0 : 1);
+}
+
+main().catch((e) => { console.log('FAIL the browser tests could not run: ' + (e && e.stack || e)); console.log('0 passed, 1 failed'); process.exit(1); });
