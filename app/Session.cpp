@@ -14,6 +14,7 @@
 #include "Recorder.h"
 #include "StartChecks.h"
 #include "StateDump.h"
+#include "StopSignals.h"
 #include "engine/Engine.h"
 #include "engine/SdlAudio.h"
 #include "DesktopHost.h"
@@ -117,7 +118,8 @@ struct Session::Impl {
     static engine::Director& director() { return engine::Director::instance(); }
     std::uint64_t frame() const { return director().getTotalFrames() - startFrame; }
     bool recording() const { return !options.recordFile.empty(); }
-    bool ended() const { return quit || director().hasEnded(); }
+    // the system asking the game to stop (a logout) ends every kind of run, a kiosk's too
+    bool ended() const { return quit || director().hasEnded() || StopSignals::caught() != 0; }
 
     bool setUp(const ApplicationFactory& makeApp);
     void installRenderer();
@@ -208,6 +210,8 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     engine::SdlWindow::Config wc;
     wc.headless = options.headless;
     wc.fullscreen = options.fullscreen || options.kiosk;
+    // the desktop's own shortcuts must not take a kiosk's child elsewhere
+    wc.grabKeyboard = options.kiosk;
     window = engine::SdlWindow::open(wc);
     if (!window) {
         fail("cannot open a window (see the log above)");
@@ -559,12 +563,21 @@ Session::~Session() = default;
 
 int Session::run(const ApplicationFactory& makeApp) {
     auto& m = *impl_;
+    const StopSignals signals;
     if (!m.setUp(makeApp)) {
         m.tearDown();
         return 1;
     }
-    if (!m.options.scriptFile.empty()) m.runScript(); else m.runInteractive();
+    const bool scripted = !m.options.scriptFile.empty();
+    if (scripted) m.runScript(); else m.runInteractive();
+    const int stoppedBy = StopSignals::caught();
     m.tearDown();
+    if (stoppedBy != 0 && scripted) {
+        // whatever the script was to check was not all done: not a success
+        fail(std::string("stopped by ") + StopSignals::name(stoppedBy) + " before the script's end");
+        return 128 + stoppedBy;
+    }
+    if (stoppedBy != 0) engine::log::info(std::string("stopped by ") + StopSignals::name(stoppedBy));
     return m.failures > 0 ? 1 : 0;
 }
 
