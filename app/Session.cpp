@@ -20,6 +20,7 @@
 #include "DesktopHost.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SdlWindow.h"
+#include "engine/StepPacing.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,13 @@ struct Session::Impl {
     std::uint64_t pacedSteps = 0;
     HostInstaller installHost = [] { return host::DesktopHost::install(); };
     double due = 0;  // when the next real-time step falls due
+    // the real-time steps' grid: its start, and the steps of it run or skipped so far
+    double gridStart = 0;
+    std::int64_t gridUsed = 0;
+    void restartPace() {
+        gridStart = due = engine::SdlWindow::now();
+        gridUsed = 0;
+    }
 
     static engine::Director& director() { return engine::Director::instance(); }
     std::uint64_t frame() const { return director().getTotalFrames() - startFrame; }
@@ -528,25 +536,23 @@ bool Session::Impl::tick() {
         d.step();
         return !ended();
     }
-    // steps fall due on a fixed grid (start + n * dt), so waking late never drifts the pace
-    const double now = engine::SdlWindow::now();
-    int owed = 0;
-    while (due + owed * dt <= now && owed < kMaxCatchUpSteps) ++owed;
+    // steps fall due on a fixed grid (start + n * dt), so waking late never drifts the pace;
     // after a stall (a debugger, a slow disk) the game skips ahead instead of racing
-    if (owed == kMaxCatchUpSteps && due + owed * dt <= now) due = now - (owed - 1) * dt;
-    for (int i = 0; i < owed && !ended(); ++i) {
+    const engine::PaceTurn turn = engine::paceSteps(gridStart, dt, gridUsed, engine::SdlWindow::now(), kMaxCatchUpSteps);
+    gridUsed = turn.used;
+    due = turn.nextDue;
+    for (int i = 0; i < turn.steps && !ended(); ++i) {
         // steps that catch up draw nothing but the last
-        d.setFrameVisible(windowShown && i == owed - 1);
+        d.setFrameVisible(windowShown && i == turn.steps - 1);
         d.step();
     }
-    if (owed > 0) openAudioAfterFirstStep();
-    due += owed * dt;
+    if (turn.steps > 0) openAudioAfterFirstStep();
     return !ended();
 }
 
 void Session::Impl::runInteractive() {
     // with vsync the present itself waits for the screen and the sleep that follows is short
-    due = engine::SdlWindow::now();
+    restartPace();
     while (tick()) {
         if (!options.headless) engine::SdlWindow::sleepUntil(due);
     }
@@ -588,7 +594,7 @@ bool Session::start(const ApplicationFactory& makeApp) {
         impl_->tearDown();
         return false;
     }
-    impl_->due = engine::SdlWindow::now();
+    impl_->restartPace();
     return true;
 }
 
@@ -606,7 +612,7 @@ void Session::play(const std::vector<ScriptCommand>& commands) {
     m.runScript();
     m.options.headless = headless;
     if (m.gate) m.gate->setDrawingFrame(!headless);
-    m.due = engine::SdlWindow::now();
+    m.restartPace();
     // the window shows where the script left the game
     Impl::director().setNeedsRedraw();
 }
