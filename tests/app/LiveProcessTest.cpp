@@ -410,6 +410,15 @@ TEST_F(BareXServer, AWindowResizedEitherWayKeepsItsFrameLetterboxedAndTapsLandOn
         // wait until the game has seen it (its picture does not change: a tap on nothing)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // a storm of sizes, as a window manager's drag gives them, with no wait for any frame between
+    for (int i = 0; i < 40; ++i) {
+        XMoveResizeWindow(x_->display(), win, 0, 0, unsigned(300 + (i * 97) % 900), unsigned(300 + (i * 61) % 700));
+        XFlush(x_->display());
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 == 0 ? 0 : 7));
+    }
+    XMoveResizeWindow(x_->display(), win, 0, 0, 640, 700);
+    XSync(x_->display(), False);
+    EXPECT_EQ(waitForPicture(640, 700), "") << "after the storm";
     ASSERT_EQ(game_->stop(SIGTERM, 30), 0) << game_->err().substr(0, 2000);
     // the recording names every touch in design units: each landed where it was aimed
     std::istringstream rec(readAll(root_ / "taps.txt"));

@@ -713,8 +713,14 @@ void SdlRenderer::present() {
 void SdlRenderer::renewBackBuffer(int w, int h) {
     // copies of parts of the back buffer leave it as it is, at the size it had when it was last
     // swapped: a swap makes the software rasteriser give it the window's size before the frame is
-    // drawn into it. It shows the last frame once more, where it was.
+    // drawn into it. It shows the last frame once more, where it was; before the first frame,
+    // black rather than whatever the new buffer held.
     setSdlTarget(nullptr);
+    if (backBufferW_ == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderPresent(renderer_);
     backBufferW_ = w;
     backBufferH_ = h;
