@@ -362,9 +362,12 @@ TEST_F(BareXServer, KioskAndFullscreenFillTheScreenShowTheTitleAndEndOnTheSystem
             Window win = x_->gameWindow();
             XSetInputFocus(x_->display(), win, RevertToParent, CurrentTime);
             XSync(x_->display(), False);
+            // a probe that wins the keyboard while the game is still taking it would make the
+            // game's own grab fail: the game gets a long head start, and probes are few
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             int grab = GrabSuccess;
-            for (int i = 0; i < 100 && grab == GrabSuccess; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 20 && grab == GrabSuccess; ++i) {
+                if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 grab = XGrabKeyboard(x_->display(), DefaultRootWindow(x_->display()), False, GrabModeAsync,
                                      GrabModeAsync, CurrentTime);
                 if (grab == GrabSuccess) XUngrabKeyboard(x_->display(), CurrentTime);
