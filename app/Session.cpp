@@ -14,11 +14,13 @@
 #include "Recorder.h"
 #include "StartChecks.h"
 #include "StateDump.h"
+#include "StopSignals.h"
 #include "engine/Engine.h"
 #include "engine/SdlAudio.h"
 #include "DesktopHost.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SdlWindow.h"
+#include "engine/StepPacing.h"
 
 namespace fs = std::filesystem;
 
@@ -113,11 +115,19 @@ struct Session::Impl {
     std::uint64_t pacedSteps = 0;
     HostInstaller installHost = [] { return host::DesktopHost::install(); };
     double due = 0;  // when the next real-time step falls due
+    // the real-time steps' grid: its start, and the steps of it run or skipped so far
+    double gridStart = 0;
+    std::int64_t gridUsed = 0;
+    void restartPace() {
+        gridStart = due = engine::SdlWindow::now();
+        gridUsed = 0;
+    }
 
     static engine::Director& director() { return engine::Director::instance(); }
     std::uint64_t frame() const { return director().getTotalFrames() - startFrame; }
     bool recording() const { return !options.recordFile.empty(); }
-    bool ended() const { return quit || director().hasEnded(); }
+    // the system asking the game to stop (a logout) ends every kind of run, a kiosk's too
+    bool ended() const { return quit || director().hasEnded() || StopSignals::caught() != 0; }
 
     bool setUp(const ApplicationFactory& makeApp);
     void installRenderer();
@@ -208,6 +218,8 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
     engine::SdlWindow::Config wc;
     wc.headless = options.headless;
     wc.fullscreen = options.fullscreen || options.kiosk;
+    // the desktop's own shortcuts must not take a kiosk's child elsewhere
+    wc.grabKeyboard = options.kiosk;
     window = engine::SdlWindow::open(wc);
     if (!window) {
         fail("cannot open a window (see the log above)");
@@ -526,25 +538,23 @@ bool Session::Impl::tick() {
         d.step();
         return !ended();
     }
-    // steps fall due on a fixed grid (start + n * dt), so waking late never drifts the pace
-    const double now = engine::SdlWindow::now();
-    int owed = 0;
-    while (due + owed * dt <= now && owed < kMaxCatchUpSteps) ++owed;
+    // steps fall due on a fixed grid (start + n * dt), so waking late never drifts the pace;
     // after a stall (a debugger, a slow disk) the game skips ahead instead of racing
-    if (owed == kMaxCatchUpSteps && due + owed * dt <= now) due = now - (owed - 1) * dt;
-    for (int i = 0; i < owed && !ended(); ++i) {
+    const engine::PaceTurn turn = engine::paceSteps(gridStart, dt, gridUsed, engine::SdlWindow::now(), kMaxCatchUpSteps);
+    gridUsed = turn.used;
+    due = turn.nextDue;
+    for (int i = 0; i < turn.steps && !ended(); ++i) {
         // steps that catch up draw nothing but the last
-        d.setFrameVisible(windowShown && i == owed - 1);
+        d.setFrameVisible(windowShown && i == turn.steps - 1);
         d.step();
     }
-    if (owed > 0) openAudioAfterFirstStep();
-    due += owed * dt;
+    if (turn.steps > 0) openAudioAfterFirstStep();
     return !ended();
 }
 
 void Session::Impl::runInteractive() {
     // with vsync the present itself waits for the screen and the sleep that follows is short
-    due = engine::SdlWindow::now();
+    restartPace();
     while (tick()) {
         if (!options.headless) engine::SdlWindow::sleepUntil(due);
     }
@@ -561,12 +571,21 @@ Session::~Session() = default;
 
 int Session::run(const ApplicationFactory& makeApp) {
     auto& m = *impl_;
+    const StopSignals signals;
     if (!m.setUp(makeApp)) {
         m.tearDown();
         return 1;
     }
-    if (!m.options.scriptFile.empty()) m.runScript(); else m.runInteractive();
+    const bool scripted = !m.options.scriptFile.empty();
+    if (scripted) m.runScript(); else m.runInteractive();
+    const int stoppedBy = StopSignals::caught();
     m.tearDown();
+    if (stoppedBy != 0 && scripted) {
+        // whatever the script was to check was not all done: not a success
+        fail(std::string("stopped by ") + StopSignals::name(stoppedBy) + " before the script's end");
+        return 128 + stoppedBy;
+    }
+    if (stoppedBy != 0) engine::log::info(std::string("stopped by ") + StopSignals::name(stoppedBy));
     return m.failures > 0 ? 1 : 0;
 }
 
@@ -577,7 +596,7 @@ bool Session::start(const ApplicationFactory& makeApp) {
         impl_->tearDown();
         return false;
     }
-    impl_->due = engine::SdlWindow::now();
+    impl_->restartPace();
     return true;
 }
 
@@ -595,7 +614,7 @@ void Session::play(const std::vector<ScriptCommand>& commands) {
     m.runScript();
     m.options.headless = headless;
     if (m.gate) m.gate->setDrawingFrame(!headless);
-    m.due = engine::SdlWindow::now();
+    m.restartPace();
     // the window shows where the script left the game
     Impl::director().setNeedsRedraw();
 }

@@ -28,7 +28,9 @@ using HostInstaller = std::function<host::DesktopHost*()>;
 
 /// The whole `tiara` program: parses `args` (without the program name), then runs a session.
 /// Returns the exit status: 0 done, 1 the run failed (no window, launch refused, a shot or dump
-/// could not be written), 2 bad options or a bad script line (one message on stderr).
+/// could not be written), 2 bad options or a bad script line (one message on stderr), 128 + the
+/// signal's number when SIGTERM or SIGINT stopped a script before its end (a run in a window they
+/// end normally).
 int runTiara(const std::vector<std::string>& args, const ApplicationFactory& makeApp);
 
 /// One run of the game: window, renderer and sound set up from the options, the application

@@ -136,6 +136,7 @@ private:
     int windowPixels(int* w, int* h) const;
     void chooseFrameKeeping();
     void presentChangedAreas();
+    void renewBackBuffer(int w, int h);
 
     struct Level {
         Texture* target = nullptr;  // nullptr: the frame
@@ -181,6 +182,7 @@ private:
     void* copySubBuffer_ = nullptr;
     void* currentDisplay_ = nullptr;
     void* currentDrawable_ = nullptr;
+    int backBufferW_ = 0, backBufferH_ = 0;  // the window's pixels when its back buffer was last swapped
     // a copy of the frame's first draws (unchanged for a while: the backdrop, still buttons)
     SDL_Texture* base_ = nullptr;
     int baseW_ = 0, baseH_ = 0;

@@ -34,6 +34,8 @@ public:
         /// Fixed 768 x 1024 and no focus events (headless runs must not pause themselves).
         bool headless = false;
         bool fullscreen = false;
+        /// While focused, the window takes every key, the desktop's shortcuts too (a kiosk).
+        bool grabKeyboard = false;
     };
     /// Opens a window: about three quarters of the screen's height, aspect 3:4 (headless:
     /// 768 x 1024). nullptr, with one log line, when no window can be had.

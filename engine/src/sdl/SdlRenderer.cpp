@@ -28,8 +28,13 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
+#endif
+#if defined(__linux__) && __has_include(<X11/Xlib.h>)
+#define TIARA_X11_COPY_GUARD 1
+#include <X11/Xlib.h>
 #endif
 
 namespace engine {
@@ -53,6 +58,49 @@ void keepGraphicsDriverLoaded() {
     for (const auto& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
+
+#if defined(TIARA_X11_COPY_GUARD)
+// A copy of the frame to the window that the X server refuses (a rectangle outside the software
+// back buffer: the window changed size between the frame's drawing and its present) must not
+// end the game, as Xlib's own handler of errors does: the refusal is noted, and the next frame is
+// shown whole once the back buffer has the window's size. Every other error goes on to the
+// handler that was there before (SDL's, then Xlib's).
+namespace x11 {
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+constexpr unsigned char kShmPutImage = 3;  // MIT-SHM's request number for a copy of an image
+ErrorHandler g_previous = nullptr;
+std::atomic<int> g_shmMajor{-1};
+std::atomic<bool> g_copyRefused{false};
+
+int onError(Display* display, XErrorEvent* e) {
+    if (e->request_code == g_shmMajor.load() && e->minor_code == kShmPutImage && e->error_code == BadValue) {
+        g_copyRefused = true;
+        return 0;
+    }
+    return g_previous ? g_previous(display, e) : 0;
+}
+
+// Puts onError in front of whatever handler the display has now (SDL sets its own when video
+// starts and puts back the one before when it stops).
+void guardCopies(void* display) {
+    static void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib || !display) return;
+    using SetHandler = ErrorHandler (*)(ErrorHandler);
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    auto set = reinterpret_cast<SetHandler>(dlsym(lib, "XSetErrorHandler"));
+    auto query = reinterpret_cast<QueryExtension>(dlsym(lib, "XQueryExtension"));
+    if (!set || !query) return;
+    int major = 0, event = 0, error = 0;
+    if (!query(static_cast<Display*>(display), "MIT-SHM", &major, &event, &error)) return;
+    g_shmMajor = major;
+    const ErrorHandler before = set(onError);
+    if (before != onError) g_previous = before;
+}
+
+// Whether a copy was refused since the last call.
+bool takeCopyRefused() { return g_copyRefused.exchange(false); }
+}  // namespace x11
+#endif
 
 // Our own textures are RGBA bytes in memory order on every platform.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
@@ -467,6 +515,9 @@ void SdlRenderer::chooseFrameKeeping() {
     currentDisplay_ = reinterpret_cast<void*>(display);
     currentDrawable_ = drawable;
     presentPath_ = PresentPath::CopyChangedAreas;
+#if defined(TIARA_X11_COPY_GUARD)
+    x11::guardCopies(display());
+#endif
     log::info("SdlRenderer: the frame stays in the window's back buffer; presents copy what changed");
 }
 
@@ -489,6 +540,14 @@ bool SdlRenderer::ensureWindowTarget() {
     if (!keepsFrameInBackBuffer()) return ensureCanvas();
     int ow = 0, oh = 0;
     if (windowPixels(&ow, &oh) != 0 || ow <= 0 || oh <= 0) return false;
+    if (presentPath_ == PresentPath::CopyChangedAreas) {
+        bool refused = false;
+#if defined(TIARA_X11_COPY_GUARD)
+        refused = x11::takeCopyRefused();
+        if (refused) log::info("SdlRenderer: the window changed size while a frame was shown; showing it whole");
+#endif
+        if (refused || ow != backBufferW_ || oh != backBufferH_) renewBackBuffer(ow, oh);
+    }
     if (ow != canvasW_ || oh != canvasH_) {
         // a new size: the back buffer's pixels are new too
         recorder_->forgetLastFrame();
@@ -651,6 +710,24 @@ void SdlRenderer::present() {
     bindCurrent();
 }
 
+void SdlRenderer::renewBackBuffer(int w, int h) {
+    // copies of parts of the back buffer leave it as it is, at the size it had when it was last
+    // swapped: a swap makes the software rasteriser give it the window's size before the frame is
+    // drawn into it. It shows the last frame once more, where it was; before the first frame,
+    // black rather than whatever the new buffer held.
+    setSdlTarget(nullptr);
+    if (backBufferW_ == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderPresent(renderer_);
+    backBufferW_ = w;
+    backBufferH_ = h;
+    recorder_->forgetLastFrame();
+    recorder_->markAllUnpresented();
+}
+
 void SdlRenderer::presentChangedAreas() {
     using Copy = void (*)(void*, unsigned long, int, int, int, int);
     using Current = void* (*)();
@@ -661,6 +738,12 @@ void SdlRenderer::presentChangedAreas() {
     int ow = 0, oh = 0;
     windowPixels(&ow, &oh);
     if (!dpy || !drawable) return;
+    if (ow != backBufferW_ || oh != backBufferH_) {
+        // the frame was drawn for another size than the window has now: no part of it is copied
+        // (the rectangles would not fit the buffer), the whole goes and the next frame is drawn anew
+        renewBackBuffer(ow, oh);
+        return;
+    }
     // GL counts rows from the bottom
     if (recorder_->unpresentedAll()) copy(dpy, drawable, 0, 0, ow, oh);
     else

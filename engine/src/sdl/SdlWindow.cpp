@@ -129,7 +129,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
         videoUp = true;
     }
     int w = 768, h = 1024;
-    if (!config.headless) {
+    int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);
+    const bool fullscreen = config.fullscreen && !config.headless;
+    SDL_Rect screen{};
+    if (fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+        // the whole screen from the start: with no window manager (a bare X session, where a
+        // kiosk runs) nobody would make the window fill it, while SDL takes it to be the screen's
+        // size, and the frame would be drawn for a size the window does not have
+        x = screen.x;
+        y = screen.y;
+        w = screen.w;
+        h = screen.h;
+    } else if (!config.headless) {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
             h = std::max(320, int(std::lround(usable.h * 0.75)));
@@ -137,7 +148,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen && !config.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // the display context the game asked for (colour, depth and stencil bits, multisampling);
     // they must be set before the window exists
     const GLContextAttrs attrs = Application::glContextAttrs();
@@ -151,19 +162,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Config& config) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisampling ? 4 : 0);
     // the first click into a window that is not focused is a touch, not just a change of focus
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // a grab takes the keyboard itself, not only the mouse
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, config.grabKeyboard ? "1" : "0");
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), x, y, w, h, flags);
     if (!window) {
         // a display that cannot give those attributes still gets a window with its defaults
         log::warn(std::string("window: the requested display attributes are not available (") + SDL_GetError() +
                   "); using the defaults");
         SDL_GL_ResetAttributes();
-        window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window = SDL_CreateWindow(config.title.c_str(), x, y, w, h, flags);
     }
     if (!window) {
         log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    // SDL holds the grab while the window has the focus and lets it go while it has not
+    if (config.grabKeyboard) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
     // touches arrive as finger events; SDL's mouse copies of them would double every touch
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
