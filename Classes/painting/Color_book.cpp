@@ -421,7 +421,8 @@ void Color_book::fillAt(Vec2 p) {
     canvas_->drawNode(shape.get());
     canvas_->end();
     Director::instance().getRenderer().flush();
-    // one tap, one step back for undo, as a stroke
+    // a sparkle says the magic worked; one tap, one step back for undo, as a stroke
+    audio().playEffect("object_tap_sparkle.mp3");
     takeSnapshot();
 }
 

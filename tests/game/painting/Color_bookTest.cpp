@@ -417,7 +417,9 @@ TEST_F(Color_bookTest, TheMagicFillPoursOneShapeUpToItsOutlinesInOneTapAndUndoTa
     }
     ASSERT_NE(shape.x, 0) << "page 1 has a closed shape of its own";
 
+    audio().clear();
     tap(around);
+    EXPECT_TRUE(effectPlayed("object_tap_sparkle.mp3"));
     const Image filled = canvas(book);
     EXPECT_EQ(at(filled, around), kGreen);
     EXPECT_EQ(at(filled, shape), kClear) << "the next shape stays unpainted";
