@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { SEED, readPng, pixel, differentShare, serve, browserArgs, openPage, findTag, openEntry, START, PLAY, VIEW, toPage, waitGame, waitFor } from './page.mjs';
+import { SEED, readPng, pixel, differentShare, serve, browserArgs, openPage, findTag, openEntry, START, PLAY, VIEW, toPage, toPageIn, waitGame, waitFor } from './page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
@@ -122,6 +122,22 @@ async function main() {
       expect(near(stillCovered, elsewhere), 'the cover went beyond the path');
     });
 
+    await check('the cake takes bites only where the cake is', async () => {
+      await freshEntry(14);
+      // a flavour along the lower tier (the finger stays 20 left and 40 above the brush), then done
+      const path = Array.from({ length: 15 }, (_, i) => `move ${300 + i * 10} 340\nwait 0.02\n`).join('');
+      await run(`down 383 775\nwait 0.02\n${path}up 440 340\nwait 0.1\ntap 575 302.5\nwait 0.6\n`);
+      const points = [[303, 496.5], [100, 600]];
+      const [cake, beside] = await colourAt(points);
+      await run('tap 100 600\nwait 0.3\n');
+      const [cakeStill, besideStill] = await colourAt(points);
+      expect(near(cakeStill, cake) && near(besideStill, beside), 'a tap beside the cake changed it');
+      await run('tap 303 496.5\nwait 0.3\n');
+      const [bitten] = await colourAt(points);
+      expect(far(bitten, cake), `no bite at the tap: ${bitten} (the cake was ${cake})`);
+      expect((await page.dump()).audio.some((a) => a.file === 'mom_eat.mp3'), 'no crunch');
+    });
+
     if (desktopTiara && fs.existsSync(desktopTiara)) {
       await check('each entry\'s first screen matches the desktop\'s headless shot', async () => {
         const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tiara-web-'));
@@ -175,6 +191,21 @@ async function main() {
       await p2.keyboard.press('Escape');
       await waitFor(p2, (d) => d.scene === 'Mainscreen', 'the main screen');
     });
+    await check('the frame is fitted again when the window turns to portrait', async () => {
+      const portrait = { width: 500, height: 900 };
+      await p2.setViewportSize(portrait);
+      await waitGame(p2, 2.2);
+      // above the frame now: nothing; on play where the refitted frame shows it: the menu
+      await p2.mouse.click(portrait.width / 2, 40);
+      await waitGame(p2, 0.5);
+      expect((await p2.dump()).scene === 'Mainscreen', 'a press above the frame did something');
+      await p2.mouse.click(...toPageIn(portrait, 302, 343));
+      await waitFor(p2, (d) => d.scene === 'Levelscreen', 'the menu');
+      await waitGame(p2, 1.5);
+      await p2.keyboard.press('Backspace');
+      await waitFor(p2, (d) => d.scene === 'Mainscreen', 'the main screen');
+      await p2.setViewportSize(VIEW);
+    });
     await check('the browser\'s back is the back key and stays on the page', async () => {
       await waitGame(p2, 2.2);
       const [px, py] = toPage(302, 343);
@@ -214,6 +245,13 @@ async function main() {
     });
     await live.close();
 
+    await check('a high-density screen gets the frame at its own pixel ratio', async () => {
+      const dense = await browser.newContext({ viewport: { width: 600, height: 800 }, deviceScaleFactor: 2 });
+      const p4 = await openPage(dense, url);
+      const size = await p4.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+      expect(size[0] === 1200 && size[1] === 1600, 'canvas ' + size.join(' x '));
+      await dense.close();
+    });
     await check('with its storage refused the game still plays, and says so once', async () => {
       const refused = await browser.newContext({ viewport: VIEW });
       await refused.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } }));
