@@ -118,6 +118,11 @@ export const PLAY = 'tap 302 343\nwait 1.5\n';
 // the page's viewport is wider than the 3:4 frame: bars of 100 px on either side
 export const VIEW = { width: 800, height: 800 };
 export const toPage = (x, y) => [100 + x * 600 / 768, (1024 - y) * 800 / 1024];
+// the same in any viewport: the 3:4 frame as large as it fits, centred
+export const toPageIn = ({ width, height }, x, y) => {
+  const scale = Math.min(width / 768, height / 1024);
+  return [(width - 768 * scale) / 2 + x * scale, (height - 1024 * scale) / 2 + (1024 - y) * scale];
+};
 // waits until the game's own clock has gone `seconds` on (the page may run slower than real time)
 export const waitGame = async (page, seconds) => {
   const start = (await page.dump()).time;
