@@ -23,10 +23,6 @@ namespace engine {
 
 namespace {
 
-// A PNG file larger than twice the pixels of the largest picture it may hold is not a picture
-// of ours, and is not read into memory to find out
-constexpr std::uintmax_t kMaxPngFileBytes = Image::kMaxPixels * 4 * 2;
-
 // Whether a picture of that size may be decoded; one log line naming `what` when not.
 bool sizeAllowed(std::uint64_t w, std::uint64_t h, const std::string& what) {
     if (w <= std::uint64_t(Image::kMaxSide) && h <= std::uint64_t(Image::kMaxSide) && w * h <= Image::kMaxPixels) {
@@ -71,7 +67,7 @@ Image Image::load(const std::string& fullPath) {
         }
         std::error_code ec;
         const std::uintmax_t fileBytes = std::filesystem::file_size(fullPath, ec);
-        if (!ec && fileBytes > kMaxPngFileBytes) {
+        if (!ec && fileBytes > Image::kMaxFileBytes) {
             log::warn("refusing image " + fullPath + ": a file of " + std::to_string(fileBytes) +
                       " bytes is larger than any picture may be");
             return {};
