@@ -195,7 +195,7 @@ private:
         std::string name, full;
         Image image;
     };
-    std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames) const;
+    std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames);
     void adopt(std::vector<Decoded>& done, std::vector<RefPtr<Texture>>* adopted = nullptr);
     void adoptBackgroundWork(const std::string& waitingFor, std::vector<RefPtr<Texture>>* adopted = nullptr);
     std::vector<std::pair<std::vector<std::string>, std::future<std::vector<Decoded>>>> background_;
@@ -203,6 +203,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, FileStamp> failed_;  // by full path
     std::set<std::string> failedKeys_;
+    std::set<std::string> missingSaid_;  // missing names a preload has logged, until addImage asks
 };
 
 }  // namespace engine

@@ -298,7 +298,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     if (auto it = textures_.find(fileName); it != textures_.end()) return it->second;
     const std::string full = FileUtils::instance().fullPathFor(fileName);
     if (full.empty()) {
-        log::warn("image not found: " + fileName);
+        if (missingSaid_.erase(fileName) == 0) log::warn("image not found: " + fileName);
         return nullptr;
     }
     // a file that would not decode is not tried (and logged) again on every use, only once it
@@ -331,7 +331,7 @@ std::size_t usableCores() {
 
 }  // namespace
 
-std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::string>& fileNames) const {
+std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::string>& fileNames) {
     std::vector<Decoded> jobs;
     for (const std::string& name : fileNames) {
         const auto taken = [&](const std::string& n) {
@@ -342,7 +342,13 @@ std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::
         };
         if (name.empty() || textures_.count(name) || taken(name)) continue;
         std::string full = FileUtils::instance().fullPathFor(name);
-        if (full.empty() || failed_.count(full)) continue;  // addImage says what is wrong with it
+        if (full.empty()) {
+            // a misspelt name in a screen's list says so here, as any other load does (and the
+            // addImage() that follows does not say it again)
+            if (missingSaid_.insert(name).second) log::warn("image not found: " + name);
+            continue;
+        }
+        if (failed_.count(full)) continue;  // logged when it failed; addImage gives nullptr
         jobs.push_back({name, std::move(full), {}});
     }
     return jobs;
@@ -472,6 +478,7 @@ void TextureCache::removeTexturesOfFile(const std::string& fileName) {
     std::erase_if(textures_, [&](const auto& entry) { return isThisFile(entry.first); });
     std::erase_if(failed_, [&](const auto& entry) { return isThisFile(entry.first); });
     std::erase_if(failedKeys_, isThisFile);
+    std::erase_if(missingSaid_, isThisFile);
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
@@ -495,6 +502,7 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();
     failedKeys_.clear();
+    missingSaid_.clear();
 }
 
 TextureCache::FileStamp TextureCache::FileStamp::of(const std::string& path) {
