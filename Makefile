@@ -20,7 +20,7 @@ release: deps
 run: release
 	./build/release/app/tiara $(ARGS)
 
-# then the engine's decoding, picture cache and save-worker tests under ThreadSanitizer
+# every test, then the engine's decoding, picture cache and save-worker tests under ThreadSanitizer
 test: build web-for-tests
 	ctest --preset dev -j $(JOBS)
 	cmake --preset tsan >/dev/null
