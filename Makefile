@@ -20,8 +20,12 @@ release: deps
 run: release
 	./build/release/app/tiara $(ARGS)
 
+# every test, then the engine's decoding, picture cache and save-worker tests under ThreadSanitizer
 test: build web-for-tests
 	ctest --preset dev -j $(JOBS)
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 # a .deb of the release build (dependencies from the libraries it links)
 package: release

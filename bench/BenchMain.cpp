@@ -7,6 +7,8 @@
 #include "FrameCost.h"
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--frame-cost-child") == 0 && std::strcmp(argv[2], "run") == 0)
+        return tiara::bench::runPrincessRunChild();
     if (argc > 1 && std::strcmp(argv[1], "--frame-cost-child") == 0) return tiara::bench::runFrameCostChild(argc > 2 && std::strcmp(argv[2], "main") == 0);
     if (argc > 1 && std::strcmp(argv[1], "--still-screen-child") == 0) return tiara::bench::runStillScreenChild(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -283,4 +283,19 @@ int runFrameCostChild(bool mainScreenOnly) {
     return 0;
 }
 
+int runPrincessRunChild() {
+    if (!startGame()) return 1;
+    // the busiest screen: three opaque strips and the sky scrolled every frame
+    constexpr int kPrincessRunEntry = 15, kFrames = 600;
+    level_selection = kPrincessRunEntry;
+    isRunAction = true;
+    show(createActivityScene(kPrincessRunEntry));
+    const FrameCost c = measureRunning(kFrames, "princess run");
+    std::printf("run %.4f %.4f %d %.4f %s\n", c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond, c.repaintedShare,
+                c.what.c_str());
+    std::fflush(stdout);
+    stopGame();
+    return 0;
+}
+
 }  // namespace tiara::bench

@@ -44,6 +44,9 @@ void stopGame();
 /// only the first line when `mainScreenOnly`. TIARA_BENCH_VERBOSE=1 adds, on stderr, each
 /// activity's figures and the largest mappings. Returns the exit status.
 int runFrameCostChild(bool mainScreenOnly);
+/// The child behind the princess-run figure: 600 frames of the run, every one drawn, printed as
+/// one line "run CPU_MS WALL_MS DRAWN REPAINTED WHAT". Returns the exit status.
+int runPrincessRunChild();
 /// The child process behind the still-screen figure: `tiara` with these arguments (after
 /// argv[1]) whose main screen freezes (every node paused) a second after it appears.
 int runStillScreenChild(int argc, char** argv);

@@ -284,6 +284,53 @@ BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_menu, false, "menu")->UseManual
 BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_busiest_activity, false, "busiest")
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The princess run, the busiest screen, on two cores as a school's machine has them (the child
+// is pinned to the first two this process may use) in the 576 x 768 window under Mesa's software
+// rasteriser: its CPU per drawn frame as a share of one core at 60 frames a second, and whether
+// a frame's wall time leaves room for 60 a second.
+void BM_PrincessRunOnTwoCores(benchmark::State& state) {
+    if (!Xvfb::instance().up()) {
+        state.SkipWithError(Xvfb::instance().why().c_str());
+        for (auto _ : state) {}
+        return;
+    }
+    cpu_set_t all, two;
+    CPU_ZERO(&two);
+    if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < 2) {
+        state.SkipWithError("fewer than two cores to pin the run to");
+        for (auto _ : state) {}
+        return;
+    }
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+    }
+    sched_setaffinity(0, sizeof two, &two);  // the child inherits it
+    const RunResult r = run({selfExe(), "--frame-cost-child", "run"}, windowEnv());
+    sched_setaffinity(0, sizeof all, &all);
+    std::istringstream w(r.out);
+    std::string key;
+    tiara::bench::FrameCost c;
+    w >> key >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond >> c.repaintedShare;
+    if (!r.ok || key != "run") {
+        state.SkipWithError("the princess-run child failed");
+        for (auto _ : state) {}
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(c.cpuMsPerFrame / 1000);
+    constexpr double kCoreBudgetPct = 40, kFrameMs = 1000.0 / 60;
+    const double core = c.cpuMsPerFrame * 60 / 10;
+    char label[300];
+    std::snprintf(label, sizeof label,
+                  "princess run on 2 cores, 576 x 768: %.1f %% of a core at 60 drawn frames/s (budget <= %.0f %%: %s); "
+                  "%.2f ms wall a frame (60 frames/s: %s), repainting %.0f %% of the pixels",
+                  core, kCoreBudgetPct, core <= kCoreBudgetPct ? "met" : "MISSED", c.wallMsPerFrame,
+                  c.wallMsPerFrame <= kFrameMs ? "held" : "MISSED", c.repaintedShare * 100);
+    state.SetLabel(label);
+    state.counters["core_pct"] = core;
+    state.counters["wall_ms"] = c.wallMsPerFrame;
+}
+BENCHMARK(BM_PrincessRunOnTwoCores)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // CPU per drawn frame of the main screen (offscreen driver) against Mesa's rasteriser threads:
 // what the engine's choice of LP_NUM_THREADS rests on. -1: as many as this process may run on.
 void BM_RasteriserThreads(benchmark::State& state) {
@@ -317,6 +364,8 @@ BENCHMARK(BM_RasteriserThreads)->Arg(0)->Arg(2)->Arg(4)->Arg(-1)->UseManualTime(
 // only this process maps) and the anonymous part (what the process allocated: the heap, the
 // driver's copies of the textures, decoded sounds) say what the game itself holds; the bare
 // window's figures, taken before the game starts, are what the driver costs on its own.
+constexpr double kStartOverBareMB = 15, kStartPrivateMB = 30, kEveryActivityOverBareMB = 35;
+
 void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
     const ChildFigures& f = childFigures(Xvfb::instance().up());
     if (!f.ok) {
@@ -327,18 +376,26 @@ void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
     const tiara::bench::MemoryFigures& m = afterEveryActivity ? f.all : f.start;
     auto mb = [](long kib) { return double(kib) * 1024 / 1e6; };
     for (auto _ : state) {}
-    char label[400];
+    // the game's own share is what it holds over the same window and renderer drawing a frame
+    // in the same run: the driver's libraries and their pages are no part of it
+    const double over = mb(m.rssKiB) - mb(f.bare.rssKiB);
+    const double overBudget = afterEveryActivity ? kEveryActivityOverBareMB : kStartOverBareMB;
+    char privateVerdict[80] = "";
+    if (!afterEveryActivity) {
+        std::snprintf(privateVerdict, sizeof privateVerdict, " (budget <= %.0f MB: %s)", kStartPrivateMB,
+                      mb(m.privateKiB()) <= kStartPrivateMB ? "met" : "MISSED");
+    }
+    char label[480];
     std::snprintf(label, sizeof label,
-                  "%.1f MB resident%s; %.1f MB private, %.1f MB allocated, %.1f MB proportional; "
-                  "a bare window with its renderer: %.1f MB resident, %.1f MB private, %.1f MB allocated",
-                  mb(m.rssKiB),
-                  afterEveryActivity ? " after visiting every built activity"
-                                     : (mb(m.rssKiB) <= 90 ? " on the start screen (budget <= 90 MB: met)"
-                                                           : " on the start screen (budget <= 90 MB: MISSED)"),
-                  mb(m.privateKiB()), mb(m.anonKiB), mb(m.pssKiB), mb(f.bare.rssKiB), mb(f.bare.privateKiB()),
-                  mb(f.bare.anonKiB));
+                  "%.1f MB resident %s, %.1f MB over the bare window (budget <= bare + %.0f MB: %s); %.1f MB private%s, "
+                  "%.1f MB allocated, %.1f MB proportional; a bare window with its renderer: %.1f MB resident, "
+                  "%.1f MB private, %.1f MB allocated",
+                  mb(m.rssKiB), afterEveryActivity ? "after visiting every built activity" : "on the start screen", over,
+                  overBudget, over <= overBudget ? "met" : "MISSED", mb(m.privateKiB()), privateVerdict, mb(m.anonKiB),
+                  mb(m.pssKiB), mb(f.bare.rssKiB), mb(f.bare.privateKiB()), mb(f.bare.anonKiB));
     state.SetLabel(label);
     state.counters["MB"] = mb(m.rssKiB);
+    state.counters["over_bare_MB"] = over;
     state.counters["private_MB"] = mb(m.privateKiB());
     state.counters["allocated_MB"] = mb(m.anonKiB);
     state.counters["game_allocated_MB"] = mb(m.anonKiB - f.bare.anonKiB);
@@ -461,11 +518,15 @@ void BM_FirstWindow(benchmark::State& state) {
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
     const double m = median(mapped), best = *std::min_element(mapped.begin(), mapped.end());
-    char label[320];
+    constexpr double kWindowBudgetSec = 0.040, kPictureBudgetSec = 0.100;
+    const double p = median(picture);
+    char label[360];
     std::snprintf(label, sizeof label,
-                  "exec to the window on the display: median %.0f ms, best %.0f (budget <= 70 ms: %s); "
-                  "to its first picture: median %.0f ms; a whole run showing one frame, start to exit: %.0f ms",
-                  m * 1000, best * 1000, m <= 0.070 ? "met" : "MISSED", median(picture) * 1000, bestRun * 1000);
+                  "exec to the window on the display: median %.0f ms, best %.0f (budget <= %.0f ms: %s); "
+                  "to its first picture: median %.0f ms (budget <= %.0f ms: %s); a whole run showing one frame, start "
+                  "to exit: %.0f ms",
+                  m * 1000, best * 1000, kWindowBudgetSec * 1000, m <= kWindowBudgetSec ? "met" : "MISSED", p * 1000,
+                  kPictureBudgetSec * 1000, p >= 0 && p <= kPictureBudgetSec ? "met" : "MISSED", bestRun * 1000);
     state.SetLabel(label);
     state.counters["mapped_ms"] = m * 1000;
     state.counters["picture_ms"] = median(picture) * 1000;

@@ -185,3 +185,20 @@ TEST_F(HostileImageTest, AFontThatCannotBeOpenedFallsBackLikeAMissingOne) {
         EXPECT_GT(label->getInkRect().size.width, 100) << c.name << ": letters are drawn";
     }
 }
+
+// A name in a screen's preload list that names no file is logged as a missing picture, as any
+// other load logs it, whether decoded side by side or in the background.
+TEST_F(HostileImageTest, APreloadOfAMissingFileSaysSo) {
+    ASSERT_TRUE(Image::filled(2, 2, Color4B::WHITE).savePng(writableDir() + "here.png"));
+    std::size_t before = logLines().size();
+    TextureCache::instance().preload({"here.png", "misspelt.png"});
+    EXPECT_EQ(linesContaining(logLines(), before, "image not found: misspelt.png"), 1);
+    EXPECT_EQ(logLines().size(), before + 1) << "and nothing about the file that is there";
+    EXPECT_EQ(TextureCache::instance().addImage("misspelt.png"), nullptr);
+    EXPECT_EQ(logLines().size(), before + 1) << "the load that follows does not say it again";
+    EXPECT_EQ(TextureCache::instance().addImage("misspelt.png"), nullptr);
+    EXPECT_EQ(linesContaining(logLines(), before, "image not found: misspelt.png"), 2) << "a later one does";
+    before = logLines().size();
+    TextureCache::instance().preloadInBackground({"also-misspelt.png"});
+    EXPECT_EQ(linesContaining(logLines(), before, "image not found: also-misspelt.png"), 1);
+}

@@ -57,6 +57,50 @@ std::vector<std::pair<std::string, std::string>> burst() {
             {"blendFuncSource", "1"}, {"blendFuncDestination", "771"}, {"textureFileName", "s:dot.png"}};
 }
 
+// A gzip stream standing for `head` followed by `zeroMiB` MiB of zeros, made without compressing
+// them all: full flushes make every 16 MiB block of zeros the same bytes, so one is repeated. The
+// trailer is left off (nothing should read that far).
+std::vector<std::uint8_t> gzipOfZeros(const std::vector<std::uint8_t>& head, std::size_t zeroMiB) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> out(1 << 20), first, block;
+    auto pump = [&](const std::uint8_t* data, std::size_t n, std::vector<std::uint8_t>& into) {
+        zs.next_in = const_cast<Bytef*>(data);
+        zs.avail_in = uInt(n);
+        do {
+            zs.next_out = out.data();
+            zs.avail_out = uInt(out.size());
+            deflate(&zs, Z_FULL_FLUSH);
+            into.insert(into.end(), out.data(), out.data() + (out.size() - zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    const std::vector<std::uint8_t> zeros(std::size_t(16) << 20, 0);
+    pump(head.data(), head.size(), first);
+    pump(zeros.data(), zeros.size(), block);
+    std::vector<std::uint8_t> again;
+    pump(zeros.data(), zeros.size(), again);
+    deflateEnd(&zs);
+    EXPECT_EQ(again, block) << "a repeated block of zeros compresses alike";
+    first.insert(first.end(), block.begin(), block.end());
+    for (std::size_t i = 16; i < zeroMiB; i += 16) first.insert(first.end(), again.begin(), again.end());
+    return first;
+}
+
+std::string base64(const std::vector<std::uint8_t>& out) {
+    static const char* chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string b64;
+    for (std::size_t i = 0; i < out.size(); i += 3) {
+        unsigned v = unsigned(out[i]) << 16;
+        if (i + 1 < out.size()) v |= unsigned(out[i + 1]) << 8;
+        if (i + 2 < out.size()) v |= out[i + 2];
+        b64 += chars[(v >> 18) & 63];
+        b64 += chars[(v >> 12) & 63];
+        b64 += i + 1 < out.size() ? chars[(v >> 6) & 63] : '=';
+        b64 += i + 2 < out.size() ? chars[v & 63] : '=';
+    }
+    return b64;
+}
+
 class ParticleTest : public GameTest {
 protected:
     void SetUp() override {
@@ -268,6 +312,36 @@ TEST_F(ParticleTest, EmbeddedDataThatWillNotDecodeIsTriedOnce) {
     const auto lines = logLines();
     for (std::size_t i = afterFirst; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find("cannot decode"), std::string::npos) << "decoded again: " << lines[i];
+    }
+}
+
+// Embedded picture data is inflated only as far as a picture may go: 2 GiB of zeros behind a few
+// megabytes of gzip is refused from its first bytes (no PNG there) or, behind a real PNG header,
+// at the largest file a picture may be, and the system is left without a picture, once.
+TEST_F(ParticleTest, EmbeddedDataThatInflatesBeyondAnyPictureIsDamaged) {
+    const std::string png = writableDir() + "head.png";
+    ASSERT_TRUE(Image::filled(16, 16, Color4B::WHITE).savePng(png));
+    std::ifstream in(png, std::ios::binary);
+    std::vector<std::uint8_t> head((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    head.resize(33);  // the signature and the header chunk
+    struct Case {
+        const char* plistName;
+        std::vector<std::uint8_t> head;
+        const char* expectedLine;
+    };
+    const Case cases[] = {{"zeros.plist", {}, "not a PNG"}, {"headed.plist", head, "embedded picture is damaged"}};
+    for (const Case& c : cases) {
+        auto entries = burst();
+        entries.back() = {"textureFileName", "s:not-shipped.png"};
+        entries.push_back({"textureImageData", "s:" + base64(gzipOfZeros(c.head, 2048))});
+        write(c.plistName, plist(entries));
+        const std::size_t before = logLines().size();
+        EXPECT_EQ(ParticleSystem::create(c.plistName)->getTexture(), nullptr) << c.plistName;
+        EXPECT_EQ(ParticleSystem::create(c.plistName)->getTexture(), nullptr) << c.plistName;
+        const auto lines = logLines();
+        int said = 0;
+        for (std::size_t i = before; i < lines.size(); ++i) said += lines[i].find(c.expectedLine) != std::string::npos;
+        EXPECT_EQ(said, 1) << c.plistName << ": said once, not tried again";
     }
 }
 

@@ -41,6 +41,27 @@ void writeToneWav(const fs::path& path, double seconds) {
     f.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(dataBytes));
 }
 
+// MPEG 1 layer III frames (128 kbit/s, 44.1 kHz, mono) of silence: what an effect is, `seconds` long.
+std::vector<std::uint8_t> silentMp3(double seconds, std::uint8_t bitrateIndex = 9) {
+    static constexpr int kKbps[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const std::size_t frameBytes = std::size_t(144 * kKbps[bitrateIndex] * 1000 / 44100);
+    const auto frames = std::size_t(std::ceil(seconds * 44100 / 1152));
+    std::vector<std::uint8_t> out;
+    out.reserve(frames * frameBytes);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::uint8_t header[4] = {0xFF, 0xFB, std::uint8_t(bitrateIndex << 4), 0xC0};
+        out.insert(out.end(), header, header + 4);
+        out.resize(out.size() + frameBytes - 4, 0);
+    }
+    return out;
+}
+
+void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void writeSilentMp3(const fs::path& path, double seconds) { writeBytes(path, silentMp3(seconds)); }
+
 std::vector<std::string> linesMentioning(std::size_t from, const std::string& word) {
     std::vector<std::string> out;
     const auto& h = engine::log::history();
@@ -55,6 +76,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("tiara_audio_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         writeToneWav(dir_ / "tone.wav", 3.0);
+        writeSilentMp3(dir_ / "tone.mp3", 3.0);
         std::ofstream(dir_ / "broken.wav", std::ios::binary) << "RIFF not really a wave file at all";
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({dir_.string() + "/"});
@@ -82,7 +104,7 @@ TEST_F(SdlAudioTest, EffectIdsAreUniqueNonZeroAndMoreThan32CanPlayAtOnce) {
     ASSERT_TRUE(audio.isOpen());
     std::set<std::uint32_t> ids;
     for (int i = 0; i < 40; ++i) {
-        auto id = audio.playEffect("tone.wav", true);
+        auto id = audio.playEffect("tone.mp3", true);
         EXPECT_NE(id, 0u);
         ids.insert(id);
     }
@@ -92,17 +114,17 @@ TEST_F(SdlAudioTest, EffectIdsAreUniqueNonZeroAndMoreThan32CanPlayAtOnce) {
     for (auto id : ids) EXPECT_FALSE(audio.isEffectPlaying(id)) << id;
     // a second service never hands out an id the first one did
     SdlAudio other;
-    EXPECT_EQ(ids.count(other.playEffect("tone.wav")), 0u);
+    EXPECT_EQ(ids.count(other.playEffect("tone.mp3")), 0u);
 }
 
 TEST_F(SdlAudioTest, StoppingAnOldIdNeverStopsANewerSoundOnTheSameChannel) {
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    auto first = audio.playEffect("tone.wav", true);
+    auto first = audio.playEffect("tone.mp3", true);
     audio.stopEffect(first);
     EXPECT_FALSE(audio.isEffectPlaying(first));
     // nothing else plays, so the mixer puts the next sound on the channel just freed
-    auto second = audio.playEffect("tone.wav", true);
+    auto second = audio.playEffect("tone.mp3", true);
     audio.stopEffect(first);
     EXPECT_TRUE(audio.isEffectPlaying(second));
     audio.stopEffect(second);
@@ -112,7 +134,7 @@ TEST_F(SdlAudioTest, StoppingAnOldIdNeverStopsANewerSoundOnTheSameChannel) {
 TEST_F(SdlAudioTest, AFadedStopEndsTheEffectWithinItsFade) {
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    auto id = audio.playEffect("tone.wav", true);
+    auto id = audio.playEffect("tone.mp3", true);
     audio.stopEffectWithFade(id, 15);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the dummy device plays in real time
     EXPECT_FALSE(audio.isEffectPlaying(id));
@@ -123,26 +145,26 @@ TEST_F(SdlAudioTest, DecodedEffectsStayWithinTheirBudgetAndAFreedOneComesBackOnI
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
     // 3 s each: about 0.5 MB decoded (44.1 kHz stereo), so a dozen is more than the budget
-    for (int i = 1; i <= 12; ++i) writeToneWav(dir_ / ("t" + std::to_string(i) + ".wav"), 3.0);
-    const auto looping = audio.playEffect("tone.wav", true);
-    const auto paused = audio.playEffect("t1.wav", true);
+    for (int i = 1; i <= 12; ++i) writeSilentMp3(dir_ / ("t" + std::to_string(i) + ".mp3"), 3.0);
+    const auto looping = audio.playEffect("tone.mp3", true);
+    const auto paused = audio.playEffect("t1.mp3", true);
     audio.pauseAllEffects();
     audio.resumeAllEffects();
-    for (int i = 2; i <= 12; ++i) audio.stopEffect(audio.playEffect("t" + std::to_string(i) + ".wav"));
+    for (int i = 2; i <= 12; ++i) audio.stopEffect(audio.playEffect("t" + std::to_string(i) + ".mp3"));
     EXPECT_LE(audio.decodedEffectBytes(), SdlAudio::kKeptEffectBytes);
     EXPECT_TRUE(audio.isEffectPlaying(looping)) << "a sounding effect is never freed under it";
     EXPECT_TRUE(audio.isEffectPlaying(paused));
     // the first ones were freed; played again, they are decoded again and sound
-    const auto again = audio.playEffect("t2.wav");
+    const auto again = audio.playEffect("t2.mp3");
     EXPECT_TRUE(audio.isEffectPlaying(again));
     EXPECT_LE(audio.decodedEffectBytes(), SdlAudio::kKeptEffectBytes);
-    EXPECT_TRUE(linesMentioning(logStart_, "t2.wav").empty()) << "nothing to report";
+    EXPECT_TRUE(linesMentioning(logStart_, "t2.mp3").empty()) << "nothing to report";
 }
 
 TEST_F(SdlAudioTest, PauseAndResumeAllKeepEffectsAlive) {
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    auto id = audio.playEffect("tone.wav", true);
+    auto id = audio.playEffect("tone.mp3", true);
     audio.pauseAllEffects();
     EXPECT_TRUE(audio.isEffectPlaying(id));
     audio.resumeAllEffects();
@@ -170,6 +192,47 @@ TEST_F(SdlAudioTest, MissingOrBrokenFilesLogOneLineEachAndPlayNothing) {
     audio.playBackgroundMusic("nomusic.mp3", true);
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(linesMentioning(logStart_, "nomusic.mp3").size(), 1u);
+}
+
+// Effects are decoded whole: only an MP3 (the one format the game's effects come in) short
+// enough for that is decoded. Anything else is refused from its first bytes or its frame headers
+// with one line, before the mixer sees it: a MIDI under an effect's name would be synthesised
+// without end, hours of FLAC or Ogg decoded into gigabytes.
+TEST_F(SdlAudioTest, EffectsThatAreNotShortMp3sAreRefusedBeforeDecoding) {
+    const fs::path fixtures = TIARA_HOSTILE_FILES;
+    fs::copy_file(fixtures / "midi.mp3", dir_ / "Tap_Sound.mp3");
+    for (const char* f : {"ten-hours.flac", "vorbis.ogg", "huge.wav"}) fs::copy_file(fixtures / f, dir_ / f);
+    writeBytes(dir_ / "minute.mp3", silentMp3(60));
+    writeBytes(dir_ / "large.mp3", silentMp3(30, 14));  // 320 kbit/s: 1.2 MB
+    std::vector<std::uint8_t> spliced = silentMp3(1);
+    for (char c : std::string("MThd and then hours of something else")) spliced.push_back(std::uint8_t(c));
+    const auto more = silentMp3(1);
+    spliced.insert(spliced.end(), more.begin(), more.end());
+    writeBytes(dir_ / "spliced.mp3", spliced);
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Tap_Sound.mp3", "not an MP3"}, {"ten-hours.flac", "not an MP3"}, {"vorbis.ogg", "not an MP3"},
+        {"huge.wav", "not an MP3"},      {"minute.mp3", "longer than 10 s"}, {"large.mp3", "larger than an effect"},
+        {"spliced.mp3", "something other than MP3 frames"},
+    };
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+    for (const Case& c : cases) {
+        audio.preloadEffect(c.file);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(audio.isEffectPlaying(audio.playEffect(c.file))) << c.file;
+        const auto lines = linesMentioning(logStart_, c.file);
+        ASSERT_EQ(lines.size(), 1u) << c.file << ": one line, not one per play";
+        EXPECT_NE(lines[0].find("refusing sound"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(audio.decodedEffectBytes(), 0u);
+    // just within the limits, an effect plays
+    writeSilentMp3(dir_ / "long.mp3", SdlAudio::kMaxEffectSeconds - 0.1);
+    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("long.mp3")));
+    EXPECT_TRUE(linesMentioning(logStart_, "long.mp3").empty());
 }
 
 TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndKeepsItsVolume) {
@@ -208,7 +271,7 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterStartsTheMusicAskedForMeanwhileAsItWasLef
         if (c.pauseBefore) audio.pauseBackgroundMusic();
         if (c.stopBefore) audio.stopBackgroundMusic();
         // before the device, an effect is silent but still gets its own id
-        const auto early = audio.playEffect("tone.wav", true);
+        const auto early = audio.playEffect("tone.mp3", true);
         EXPECT_NE(early, 0u);
         EXPECT_FALSE(audio.isEffectPlaying(early));
 
@@ -221,7 +284,7 @@ TEST_F(SdlAudioTest, ADeviceOpenedLaterStartsTheMusicAskedForMeanwhileAsItWasLef
             audio.resumeBackgroundMusic();
             EXPECT_TRUE(audio.isBackgroundMusicPlaying());
         }
-        EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("tone.wav", true)));
+        EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("tone.mp3", true)));
     }
 }
 
@@ -232,8 +295,8 @@ TEST_F(SdlAudioTest, WithoutADeviceItLogsOnceAndStillAnswersWithIds) {
     {
         SdlAudio audio;
         EXPECT_FALSE(audio.isOpen());
-        auto a = audio.playEffect("tone.wav");
-        auto b = audio.playEffect("tone.wav");
+        auto a = audio.playEffect("tone.mp3");
+        auto b = audio.playEffect("tone.mp3");
         EXPECT_NE(a, 0u);
         EXPECT_NE(b, 0u);
         EXPECT_NE(a, b);

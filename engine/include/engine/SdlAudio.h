@@ -32,6 +32,13 @@ public:
     /// that the least recently started ones that are not sounding are freed, and decoded again
     /// when next played (a few milliseconds for an effect).
     static constexpr std::size_t kKeptEffectBytes = std::size_t(4) << 20;
+    /// What an effect may be. Effects are MP3 files (the one format read for them) of at most
+    /// kMaxEffectFileBytes and kMaxEffectSeconds (the game's longest is under 3 s), taking at most
+    /// kMaxEffectDecodedBytes decoded; a file that is not, or claims more, is refused from its
+    /// frame headers before anything is decoded (one log line, silence).
+    static constexpr std::uintmax_t kMaxEffectFileBytes = std::uintmax_t(1) << 20;
+    static constexpr double kMaxEffectSeconds = 10.0;
+    static constexpr std::size_t kMaxEffectDecodedBytes = kKeptEffectBytes;
     /// Stops everything, frees the cached sounds and closes the device.
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;

@@ -31,6 +31,9 @@ struct Image {
     /// in all (64 MiB of RGBA). A file that claims more is refused before anything is allocated.
     static constexpr int kMaxSide = 8192;
     static constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
+    /// The largest PNG file read: twice the pixels of the largest picture (a file larger than
+    /// that is not a picture of ours and is not read into memory to find out).
+    static constexpr std::uint64_t kMaxFileBytes = kMaxPixels * 4 * 2;
     /// Decodes a PNG file by full path (the one format read: anything else is refused from its
     /// first bytes); an empty image (and one log line) on failure.
     static Image load(const std::string& fullPath);
@@ -192,7 +195,7 @@ private:
         std::string name, full;
         Image image;
     };
-    std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames) const;
+    std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames);
     void adopt(std::vector<Decoded>& done, std::vector<RefPtr<Texture>>* adopted = nullptr);
     void adoptBackgroundWork(const std::string& waitingFor, std::vector<RefPtr<Texture>>* adopted = nullptr);
     std::vector<std::pair<std::vector<std::string>, std::future<std::vector<Decoded>>>> background_;
@@ -200,6 +203,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, FileStamp> failed_;  // by full path
     std::set<std::string> failedKeys_;
+    std::set<std::string> missingSaid_;  // missing names a preload has logged, until addImage asks
 };
 
 }  // namespace engine

@@ -6,12 +6,14 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <cstring>
 #include <random>
 
 #include <pugixml.hpp>
 
 #include "DrawUtil.h"
+#include "PngCodec.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -69,28 +71,47 @@ std::vector<std::uint8_t> base64Decode(const std::string& in) {
     return out;
 }
 
-// Inflates gzip or zlib data; plain data (not compressed) is returned as it is.
-std::vector<std::uint8_t> inflateAny(const std::vector<std::uint8_t>& in) {
+// Inflates embedded picture data (gzip or zlib; plain data is taken as it is). The picture can
+// only be a PNG of at most Image::kMaxFileBytes, so inflating stops there (nullopt: damaged), and
+// as soon as the first bytes show a file the decoder will refuse (no PNG signature, a claimed size
+// beyond the limit): what is inflated so far then goes to the decoder, which says why. A few
+// megabytes of gzip can stand for gigabytes of zeros.
+std::optional<std::vector<std::uint8_t>> inflatePicture(const std::vector<std::uint8_t>& in) {
     if (in.size() < 2) return in;
     const bool gz = in[0] == 0x1f && in[1] == 0x8b;
     const bool zl = (in[0] & 0x0f) == 8 && ((unsigned(in[0]) << 8 | in[1]) % 31) == 0;
     if (!gz && !zl) return in;
     z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return {};
+    if (inflateInit2(&zs, 15 + 32) != Z_OK) return std::vector<std::uint8_t>{};
     std::vector<std::uint8_t> out;
     std::uint8_t chunk[16384];
     zs.next_in = const_cast<Bytef*>(in.data());
     zs.avail_in = uInt(in.size());
     int rc = Z_OK;
+    bool headChecked = false;
     while (rc == Z_OK) {
         zs.next_out = chunk;
         zs.avail_out = sizeof chunk;
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             inflateEnd(&zs);
-            return {};
+            return std::vector<std::uint8_t>{};
         }
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+        const std::size_t got = sizeof chunk - zs.avail_out;
+        if (out.size() + got > Image::kMaxFileBytes) {
+            inflateEnd(&zs);
+            return std::nullopt;
+        }
+        out.insert(out.end(), chunk, chunk + got);
+        if (!headChecked && out.size() >= 24) {
+            headChecked = true;
+            const auto claimed = png::claimedSize(out.data(), out.size());
+            const bool refused = !png::hasSignature(out.data(), out.size()) ||
+                                 (claimed && (claimed->first > std::uint32_t(Image::kMaxSide) ||
+                                              claimed->second > std::uint32_t(Image::kMaxSide) ||
+                                              std::uint64_t(claimed->first) * claimed->second > Image::kMaxPixels));
+            if (refused) break;
+        }
     }
     inflateEnd(&zs);
     return out;
@@ -218,7 +239,14 @@ RefPtr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
         ps->texture_ = TextureCache::instance().getTextureForKey(key);
         // embedded data that would not decode is not decoded (and logged) again for every burst
         if (!ps->texture_ && !TextureCache::instance().hasFailed(key)) {
-            Image img = Image::decode(inflateAny(base64Decode(d.textureImageData)), plistFile);
+            const auto inflated = inflatePicture(base64Decode(d.textureImageData));
+            Image img;
+            if (inflated) {
+                img = Image::decode(*inflated, plistFile);
+            } else {
+                log::warn("particle file " + plistFile + ": its embedded picture is damaged (it inflates to more than " +
+                          std::to_string(Image::kMaxFileBytes) + " bytes, more than any picture may be)");
+            }
             if (!img.empty()) {
                 ps->texture_ = Texture::create(std::move(img), key);
                 TextureCache::instance().addTexture(key, ps->texture_.get());

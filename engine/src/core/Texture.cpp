@@ -23,10 +23,6 @@ namespace engine {
 
 namespace {
 
-// A PNG file larger than twice the pixels of the largest picture it may hold is not a picture
-// of ours, and is not read into memory to find out
-constexpr std::uintmax_t kMaxPngFileBytes = Image::kMaxPixels * 4 * 2;
-
 // Whether a picture of that size may be decoded; one log line naming `what` when not.
 bool sizeAllowed(std::uint64_t w, std::uint64_t h, const std::string& what) {
     if (w <= std::uint64_t(Image::kMaxSide) && h <= std::uint64_t(Image::kMaxSide) && w * h <= Image::kMaxPixels) {
@@ -71,7 +67,7 @@ Image Image::load(const std::string& fullPath) {
         }
         std::error_code ec;
         const std::uintmax_t fileBytes = std::filesystem::file_size(fullPath, ec);
-        if (!ec && fileBytes > kMaxPngFileBytes) {
+        if (!ec && fileBytes > Image::kMaxFileBytes) {
             log::warn("refusing image " + fullPath + ": a file of " + std::to_string(fileBytes) +
                       " bytes is larger than any picture may be");
             return {};
@@ -302,7 +298,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     if (auto it = textures_.find(fileName); it != textures_.end()) return it->second;
     const std::string full = FileUtils::instance().fullPathFor(fileName);
     if (full.empty()) {
-        log::warn("image not found: " + fileName);
+        if (missingSaid_.erase(fileName) == 0) log::warn("image not found: " + fileName);
         return nullptr;
     }
     // a file that would not decode is not tried (and logged) again on every use, only once it
@@ -335,7 +331,7 @@ std::size_t usableCores() {
 
 }  // namespace
 
-std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::string>& fileNames) const {
+std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::string>& fileNames) {
     std::vector<Decoded> jobs;
     for (const std::string& name : fileNames) {
         const auto taken = [&](const std::string& n) {
@@ -346,7 +342,13 @@ std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::
         };
         if (name.empty() || textures_.count(name) || taken(name)) continue;
         std::string full = FileUtils::instance().fullPathFor(name);
-        if (full.empty() || failed_.count(full)) continue;  // addImage says what is wrong with it
+        if (full.empty()) {
+            // a misspelt name in a screen's list says so here, as any other load does (and the
+            // addImage() that follows does not say it again)
+            if (missingSaid_.insert(name).second) log::warn("image not found: " + name);
+            continue;
+        }
+        if (failed_.count(full)) continue;  // logged when it failed; addImage gives nullptr
         jobs.push_back({name, std::move(full), {}});
     }
     return jobs;
@@ -476,6 +478,7 @@ void TextureCache::removeTexturesOfFile(const std::string& fileName) {
     std::erase_if(textures_, [&](const auto& entry) { return isThisFile(entry.first); });
     std::erase_if(failed_, [&](const auto& entry) { return isThisFile(entry.first); });
     std::erase_if(failedKeys_, isThisFile);
+    std::erase_if(missingSaid_, isThisFile);
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
@@ -499,6 +502,7 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();
     failedKeys_.clear();
+    missingSaid_.clear();
 }
 
 TextureCache::FileStamp TextureCache::FileStamp::of(const std::string& path) {

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "Mp3Frames.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -83,8 +86,7 @@ struct SdlAudio::Impl {
         if (path.empty()) {
             if (reportedMissing.insert(file).second) log::warn("audio: sound file not found: " + file);
         } else if (open) {
-            chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-            if (!chunk) log::warn("audio: cannot decode sound " + file + ": " + Mix_GetError());
+            chunk = decodeEffect(file, path);
         } else {
             // no device: nothing to decode into; stay quiet and try again if a device ever opens
             return nullptr;
@@ -93,6 +95,48 @@ struct SdlAudio::Impl {
         if (chunk) {
             decodedBytes += chunk->alen;
             keepWithinBudget(chunk);
+        }
+        return chunk;
+    }
+
+    // Decodes an effect whole, once its file has shown it is an MP3 (the one format the game's
+    // effects come in) short enough to decode whole: anything else is refused with one log line
+    // before the mixer sees it, so no file can make the game thread decode for long or without
+    // bound (a MIDI synthesised for ever, hours of FLAC or Ogg).
+    Mix_Chunk* decodeEffect(const std::string& file, const std::string& path) const {
+        auto refuse = [&](const std::string& why) -> Mix_Chunk* {
+            log::warn("audio: refusing sound " + file + ": " + why);
+            return nullptr;
+        };
+        std::error_code ec;
+        const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+        if (ec) return refuse("cannot be read (" + ec.message() + ")");
+        if (fileBytes > SdlAudio::kMaxEffectFileBytes) {
+            return refuse("a file of " + std::to_string(fileBytes) + " bytes is larger than an effect may be (" +
+                          std::to_string(SdlAudio::kMaxEffectFileBytes) + ")");
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileBytes));
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) return refuse("cannot be read");
+        std::string why;
+        const auto length = mp3::measure(bytes.data(), bytes.size(), SdlAudio::kMaxEffectSeconds, why);
+        if (!length) return refuse(why);
+        // what it takes decoded for the device, checked before it is decoded
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        const double decoded = length->seconds * rate * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        if (decoded > double(SdlAudio::kMaxEffectDecodedBytes)) {
+            return refuse("it would take " + std::to_string(std::uint64_t(decoded)) + " bytes decoded");
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        if (!chunk) {
+            log::warn("audio: cannot decode sound " + file + ": " + Mix_GetError());
+            return nullptr;
+        }
+        if (chunk->alen > SdlAudio::kMaxEffectDecodedBytes) {
+            Mix_FreeChunk(chunk);
+            return refuse("it decoded to " + std::to_string(chunk->alen) + " bytes");
         }
         return chunk;
     }
