@@ -200,7 +200,7 @@ void BM_DressUpChoice(benchmark::State& state) {
         state.ResumeTiming();
         touch({DressUp::kThumbX[1], DressUp::kThumbY});
     }
-    state.SetLabel("a dress chosen on the game thread: sparkle, cheer, the choice stored and flushed (fsync)");
+    state.SetLabel("a dress chosen on the game thread: sparkle, cheer, the choice stored and handed to the writer (its fsync is on the writer's thread)");
     stop();
 }
 BENCHMARK(BM_DressUpChoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
