@@ -15,6 +15,7 @@
 #include "StartChecks.h"
 #include "StateDump.h"
 #include "StopSignals.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Engine.h"
 #include "engine/SdlAudio.h"
 #include "DesktopHost.h"
@@ -293,6 +294,8 @@ void Session::Impl::tearDown() {
     // the scene's nodes let go of their textures first, then the renderer that backs them goes
     d.reset();
     app.reset();
+    // the last settings and pictures saved are on the disk before the game is gone
+    engine::BackgroundWriter::instance().finish();
     if (desktop) {
         desktop->finishPendingCopies();
         host::setHost(nullptr);

@@ -17,6 +17,7 @@
 
 #include "Host.h"
 #include "engine/ActionManager.h"
+#include "engine/BackgroundWriter.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"
@@ -257,6 +258,8 @@ Json filesJson() {
     namespace fs = std::filesystem;
     Json out = Json::object();
     const std::string& dir = engine::FileUtils::instance().writablePath();
+    // the folder as the saves asked for so far leave it, however busy the disk is
+    engine::BackgroundWriter::instance().finish();
     std::error_code ec;
     if (dir.empty() || !fs::is_directory(dir, ec)) return out;
     std::vector<std::pair<std::string, std::uintmax_t>> found;

@@ -12,7 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <thread>
+#include <atomic>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
 #include "pretend/BabyPhone.h"
@@ -200,9 +204,54 @@ void BM_DressUpChoice(benchmark::State& state) {
         state.ResumeTiming();
         touch({DressUp::kThumbX[1], DressUp::kThumbY});
     }
-    state.SetLabel("a dress chosen on the game thread: sparkle, cheer, the choice stored and flushed (fsync)");
+    state.SetLabel("a dress chosen on the game thread: sparkle, cheer, the choice stored and handed to the writer (its fsync is on the writer's thread)");
     stop();
 }
 BENCHMARK(BM_DressUpChoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// the same choices while another program keeps the disk busy (a file of 8 MB written and synced
+// over and over, as a download or a backup does): the figure is the slowest step from the tap
+// through the cheer. The choice's save is on the writer's thread, so no step waits for the disk.
+void BM_DressUpChoiceUnderDiskLoad(benchmark::State& state) {
+    if (!start(&DressUp::createScene)) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    std::atomic<bool> stopLoad{false};
+    std::thread load([&stopLoad] {
+        const std::string path = (fs::temp_directory_path() / ("tiara_disk_load_" + std::to_string(::getpid()))).string();
+        const std::vector<char> block(1u << 20, 'x');
+        while (!stopLoad) {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            if (!f) break;
+            for (int i = 0; i < 8 && !stopLoad; ++i) std::fwrite(block.data(), 1, block.size(), f);
+            std::fflush(f);
+            ::fsync(::fileno(f));
+            std::fclose(f);
+        }
+        std::remove(path.c_str());
+    });
+    int choice = 0;
+    for (auto _ : state) {
+        Director::instance().replaceScene(DressUp::createScene().get());
+        for (int i = 0; i < 30; ++i) Director::instance().step();
+        // another dress each time, so every choice is written
+        auto t0 = std::chrono::steady_clock::now();
+        touch({DressUp::kThumbX[choice++ % 3], DressUp::kThumbY});
+        double slowest = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (int i = 0; i < 10; ++i) {
+            t0 = std::chrono::steady_clock::now();
+            Director::instance().step();
+            slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.SetIterationTime(slowest);
+    }
+    stopLoad = true;
+    load.join();
+    BackgroundWriter::instance().finish();
+    state.SetLabel("budget 8 ms: the slowest step of a dress-up choice (the tap and 10 steps) while the disk is kept busy");
+    stop();
+}
+BENCHMARK(BM_DressUpChoiceUnderDiskLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DemoScene.h"
@@ -236,6 +238,46 @@ TEST_F(SessionTest, AShotAfterAShareShowsItsNoticeEveryRunAndThePictureStaysWith
     for (const auto& entry : std::filesystem::directory_iterator(root_ / "out" / "Pictures")) kept += entry.is_regular_file();
     EXPECT_EQ(kept, 2u);
     ::unsetenv("XDG_PICTURES_DIR");
+}
+
+// The demo, saving a setting a step before the script ends.
+class SavingDemo final : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!demo_.applicationDidFinishLaunching()) return false;
+        engine::Director::instance().getScheduler().scheduleOnce(
+            [](float) {
+                engine::KeyValueStore::instance().setInteger("DressNo", 3);
+                engine::KeyValueStore::instance().flush();
+            },
+            nullptr, 5.0f / 60, "save");
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    tiara::DemoApplication demo_;
+};
+
+TEST_F(SessionTest, ASaveStillOnItsWayAtTheEndIsOnTheDiskWhenTheGameIsGone) {
+    // a slow disk: every write takes a while, long after the game asked
+    struct SlowDisk final : engine::FileSystem {
+        ssize_t write(int fd, const void* data, std::size_t size) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return engine::FileSystem::write(fd, data, size);
+        }
+    };
+    engine::FileSystem::install(std::make_unique<SlowDisk>());
+    auto script = write("short.txt", "wait 0.1\n");
+    std::vector<std::string> args = {"--headless", "--script", script.string(), "--out", (root_ / "out").string(),
+                                     "--data-dir", (root_ / "data").string()};
+    const int status = tiara::runTiara(args, [] { return std::make_unique<SavingDemo>(); });
+    // read at once, as the next start would: the writer is done
+    const std::string saved = readAll(root_ / "data" / "settings.json");
+    engine::FileSystem::install(nullptr);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(saved.find("\"DressNo\": 3"), std::string::npos) << saved;
 }
 
 }  // namespace

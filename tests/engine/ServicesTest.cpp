@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include <thread>
+
+#include <numeric>
+
+#include <mutex>
+
+#include <future>
+
 #include <cmath>
 #include <limits>
 #include <filesystem>
@@ -7,6 +17,7 @@
 
 #include "FakeFileSystem.h"
 #include "GameTest.h"
+#include "engine/BackgroundWriter.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -33,6 +44,17 @@ bool anyMatching(const std::string& dir, const std::string& part) {
 
 class ServicesTest : public GameTest {};
 
+namespace {
+
+// A save, waited for: the file as the next start would read it.
+bool flushed(KeyValueStore& store) {
+    const bool queued = store.flush();
+    BackgroundWriter::instance().finish();
+    return queued;
+}
+
+}  // namespace
+
 // ---- key-value store -------------------------------------------------------------------------
 
 TEST_F(ServicesTest, StoreRoundTripKeepsIntegersAndFloatsApart) {
@@ -44,7 +66,7 @@ TEST_F(ServicesTest, StoreRoundTripKeepsIntegersAndFloatsApart) {
         store.setFloat("AdScaleRatio", 1.0f);
         store.setFloat("Third", 1.0f / 3.0f);
         store.setInteger("odd \"key\"\\", 5);
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(flushed(store));
     }
     KeyValueStore again(path);
     EXPECT_EQ(again.getInteger("DressNo"), 3);
@@ -68,7 +90,7 @@ TEST_F(ServicesTest, StoredFileIsAFlatReadableObjectOfNumbers) {
     EXPECT_FLOAT_EQ(store.getFloat("Tiny"), 1e-7f);
     EXPECT_FALSE(store.entries().count("Gone"));
     store.setFloat("Third", 1.0f / 3.0f);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(flushed(store));
     EXPECT_EQ(slurp(path),
               "{\n  \"AdScaleRatio\": 1.0,\n  \"DressNo\": 3,\n  \"Third\": 0.33333334,\n  \"Tiny\": 1e-07\n}\n");
 }
@@ -77,7 +99,7 @@ TEST_F(ServicesTest, ProcessWideStoreLivesInTheWritableFolder) {
     auto& store = KeyValueStore::instance();
     EXPECT_EQ(store.path(), writableDir() + "settings.json");
     store.setInteger("CrowNo", 2);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(flushed(store));
     KeyValueStore::resetInstance(writableDir() + "settings.json");
     EXPECT_EQ(KeyValueStore::instance().getInteger("CrowNo"), 2);
 }
@@ -86,9 +108,9 @@ TEST_F(ServicesTest, SaveIsAtomicAndLeavesNoTemporaryFiles) {
     std::string path = writableDir() + "settings.json";
     KeyValueStore store(path);
     store.setInteger("StickNo", 4);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(flushed(store));
     store.setInteger("StickNo", 5);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(flushed(store));
     EXPECT_FALSE(anyMatching(writableDir(), ".tmp"));
     EXPECT_EQ(KeyValueStore(path).getInteger("StickNo"), 5);
 
@@ -98,7 +120,7 @@ TEST_F(ServicesTest, SaveIsAtomicAndLeavesNoTemporaryFiles) {
     fs::create_directories(blocked + "/inside");
     KeyValueStore failing(blocked);
     failing.setInteger("DressNo", 1);
-    EXPECT_FALSE(failing.flush());
+    EXPECT_TRUE(flushed(failing)) << "asked for; the writer finds out";
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_FALSE(anyMatching(writableDir(), ".tmp"));
     EXPECT_EQ(failing.getInteger("DressNo"), 1);
@@ -106,6 +128,58 @@ TEST_F(ServicesTest, SaveIsAtomicAndLeavesNoTemporaryFiles) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.rfind("ERROR:", 0) == 0 && l.find("blocked.json") != std::string::npos;
     }));
+}
+
+TEST_F(ServicesTest, SavesRunInTheOrderAskedOffTheGameThreadAndAllAreDoneWhenFinished) {
+    // the jobs' order, as they ran
+    std::vector<int> ran;
+    std::mutex mutex;
+    for (int i = 0; i < 200; ++i) {
+        BackgroundWriter::instance().submit([&, i] {
+            const std::lock_guard lock(mutex);
+            ran.push_back(i);
+            return true;
+        });
+    }
+    BackgroundWriter::instance().finish();
+    std::vector<int> expected(200);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(ran, expected);
+
+    // a disk that holds every write until it is let go: were a flush to wait for it on the
+    // game's thread, it would say so here instead of waiting
+    struct HeldDisk final : FileSystem {
+        std::thread::id game = std::this_thread::get_id();
+        std::promise<void> letGo;
+        std::shared_future<void> goes = letGo.get_future().share();
+        std::atomic<int> writesOnTheGameThread{0};
+        ssize_t write(int fd, const void* data, std::size_t size) override {
+            if (std::this_thread::get_id() == game) ++writesOnTheGameThread;
+            else goes.wait();
+            return FileSystem::write(fd, data, size);
+        }
+    };
+    auto owned = std::make_unique<HeldDisk>();
+    HeldDisk* disk = owned.get();
+    FileSystem::install(std::move(owned));
+    const std::string path = writableDir() + "settings.json";
+    KeyValueStore store(path);
+    for (int choice = 1; choice <= 3; ++choice) {
+        store.setInteger("DressNo", choice);
+        EXPECT_TRUE(store.flush());
+    }
+    savePngInBackground(Image::filled(4, 4, {1, 2, 3, 255}), writableDir() + "Image_Save.png", nullptr);
+    store.setInteger("StickNo", 2);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(disk->writesOnTheGameThread, 0);
+    disk->letGo.set_value();
+    BackgroundWriter::instance().finish();
+    FileSystem::install(nullptr);
+    // the last value asked for is the one the file ends with, and the picture is there too
+    EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 3);
+    EXPECT_EQ(KeyValueStore(path).getInteger("StickNo"), 2);
+    EXPECT_EQ(Image::load(writableDir() + "Image_Save.png").width, 4);
+    EXPECT_FALSE(anyMatching(writableDir(), ".tmp"));
 }
 
 TEST_F(ServicesTest, DamagedOrMissingFileGivesDefaultsAndOneLogLine) {
@@ -133,7 +207,7 @@ TEST_F(ServicesTest, DamagedOrMissingFileGivesDefaultsAndOneLogLine) {
         // the damaged file is kept aside, and the next save writes a good one
         EXPECT_TRUE(fs::exists(path + ".damaged"));
         store.setInteger("DressNo", 2);
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(flushed(store));
         EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 2);
         fs::remove(path + ".damaged");
     }
@@ -152,7 +226,7 @@ TEST_F(ServicesTest, EveryDamagedFileIsKeptUnderANameOfItsOwn) {
         KeyValueStore store(path);
         EXPECT_FALSE(fs::exists(path)) << "set aside";
         store.setInteger("DressNo", 1);
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(flushed(store));
     }
     // every one of them is still there, whole, each under its own name
     std::vector<std::string> kept;
@@ -170,23 +244,23 @@ TEST_F(ServicesTest, AFileThatHoldsTheValuesAlreadyIsNotWrittenAgain) {
     {
         KeyValueStore first(path);
         first.setInteger("DressNo", 1);
-        ASSERT_TRUE(first.flush());
+        ASSERT_TRUE(flushed(first));
     }
     // a stand-in that the store would replace with its own text on any write
     spit(path, "{\"DressNo\": 1}");
     KeyValueStore store(path);
     store.setInteger("DressNo", 1);
-    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(flushed(store));
     EXPECT_EQ(slurp(path), "{\"DressNo\": 1}") << "same values: not written";
     store.setInteger("DressNo", 2);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(flushed(store));
     EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 2);
     const std::string written = slurp(path);
     spit(path, "{\"DressNo\": 2}");
-    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(flushed(store));
     EXPECT_EQ(slurp(path), "{\"DressNo\": 2}") << "as last saved: not written";
     store.setInteger("DressNo", 1);
-    ASSERT_TRUE(store.flush());
+    ASSERT_TRUE(flushed(store));
     EXPECT_NE(slurp(path), written);
     EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 1);
 }
@@ -197,7 +271,7 @@ TEST_F(ServicesTest, SettingsThatCannotBeSavedKeepTheOldFileAndAreSavedOnceTheyC
         KeyValueStore old(path);
         old.setInteger("DressNo", 1);
         old.setInteger("StickNo", 7);
-        ASSERT_TRUE(old.flush());
+        ASSERT_TRUE(flushed(old));
     }
     KeyValueStore store(path);
     store.setInteger("DressNo", 2);
@@ -206,9 +280,12 @@ TEST_F(ServicesTest, SettingsThatCannotBeSavedKeepTheOldFileAndAreSavedOnceTheyC
         ScopedFakeFileSystem disk;
         disk->spaceLeft = 5;
         const std::size_t before = logLines().size();
-        EXPECT_FALSE(store.flush());
-        ASSERT_EQ(logLines().size(), before + 1);
-        EXPECT_NE(logLines().back().find("cannot save " + path), std::string::npos) << logLines().back();
+        EXPECT_TRUE(flushed(store));
+        const auto lines = logLines();
+        ASSERT_EQ(lines.size(), before + 2);
+        EXPECT_NE(lines[before].find("cannot save " + path), std::string::npos) << lines[before];
+        EXPECT_NE(lines[before + 1].find("was not saved; the values stay in memory"), std::string::npos)
+            << lines[before + 1];
     }
     // the next start reads the old file whole; the running game keeps the new choice
     KeyValueStore nextStart(path);
@@ -216,8 +293,8 @@ TEST_F(ServicesTest, SettingsThatCannotBeSavedKeepTheOldFileAndAreSavedOnceTheyC
     EXPECT_EQ(nextStart.getInteger("DressNo"), 1);
     EXPECT_EQ(nextStart.getInteger("StickNo"), 7);
     EXPECT_EQ(store.getInteger("DressNo"), 2);
-    // with room again, the next save writes it
-    ASSERT_TRUE(store.flush());
+    // with room again, the next save writes it, though nothing changed since the failed one
+    ASSERT_TRUE(flushed(store));
     EXPECT_EQ(KeyValueStore(path).getInteger("DressNo"), 2);
     EXPECT_EQ(KeyValueStore(path).getInteger("StickNo"), 7);
 }
@@ -253,7 +330,7 @@ TEST_F(ServicesTest, AValueNotANumberNeverSpoilsTheFile) {
         store.setFloat("Huge", std::numeric_limits<float>::infinity());
         EXPECT_EQ(logLines().size(), before + 2);
         store.setFloat("Big", 3e9f);
-        ASSERT_TRUE(store.flush());
+        ASSERT_TRUE(flushed(store));
     }
     KeyValueStore again(path);
     EXPECT_EQ(again.getInteger("DressNo"), 4);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/FileSystem.h"
 
 /// The real file system with faults on demand: a disk that fills up (once `spaceLeft` bytes are
@@ -66,8 +67,9 @@ public:
         return fails("syncDirectory") ? -1 : engine::FileSystem::syncDirectory(dir);
     }
 
-    /// How many renames landed on `path`.
+    /// How many renames landed on `path`, once the saves under way are done.
     [[nodiscard]] int savesOf(const std::string& path) const {
+        engine::BackgroundWriter::instance().finish();
         int n = 0;
         for (const auto& t : renamedTo) n += t == path ? 1 : 0;
         return n;

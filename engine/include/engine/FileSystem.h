@@ -31,7 +31,8 @@ public:
 
     /// The process-wide file system (the real one until a test installs another).
     static FileSystem& current();
-    /// Installs `fs` (nullptr: the real one again); returns the one it replaces.
+    /// Installs `fs` (nullptr: the real one again), once the BackgroundWriter's saves under way
+    /// are done; returns the one it replaces.
     static std::unique_ptr<FileSystem> install(std::unique_ptr<FileSystem> fs);
 };
 

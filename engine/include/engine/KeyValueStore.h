@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -8,7 +10,7 @@ namespace engine {
 
 /// The persistent key-value store: integers and floats, kept in a file in the writable folder.
 /// A missing or damaged file gives defaults and a log line (a damaged one is kept under a name
-/// of its own); flush() saves atomically.
+/// of its own); flush() hands an atomic save to the BackgroundWriter.
 class KeyValueStore {
 public:
     using Value = std::variant<int, float>;
@@ -16,16 +18,18 @@ public:
     /// The process-wide store (file "settings.json" in the writable folder, loaded lazily).
     static KeyValueStore& instance();
 
-    /// A store backed by `path`; loads it now.
+    /// A store backed by `path`; loads it now (once the saves under way are done).
     explicit KeyValueStore(std::string path);
 
     [[nodiscard]] int getInteger(const std::string& key, int fallback = 0) const;
     [[nodiscard]] float getFloat(const std::string& key, float fallback = 0.f) const;
     void setInteger(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
-    /// Saves to the file (temporary file, then rename). False on failure; nothing is lost in memory.
-    /// When the file already holds exactly these values (as loaded or last saved) it is not
-    /// written again.
+    /// Saves to the file on the BackgroundWriter's thread, behind every save asked for before
+    /// (temporary file, then rename; every step checked). True once the save is queued: a write
+    /// that then fails is logged, the values stay in memory, and the next flush() writes them
+    /// again. When the file already holds exactly these values (as loaded or last saved) it is
+    /// not written again.
     /// A file that could not be read, or was damaged and could not be set aside, is never
     /// written over: the store then lives in memory only and flush() says false.
     bool flush();
@@ -34,7 +38,8 @@ public:
 
     [[nodiscard]] const std::map<std::string, Value>& entries() const { return values_; }
     [[nodiscard]] const std::string& path() const { return path_; }
-    /// Points the process-wide store at another file and loads it (tests, --data-dir).
+    /// Points the process-wide store at another file and loads it (tests, --data-dir), once the
+    /// saves under way are done.
     static void resetInstance(const std::string& path);
 
 private:
@@ -46,7 +51,9 @@ private:
     bool keepFile_ = false;
     bool keepReported_ = false;
     std::map<std::string, Value> values_;
-    std::string saved_;  // the file's contents as last read or written ("" unknown)
+    std::string saved_;  // the file's contents as last read or handed to the writer ("" unknown)
+    // set by the writer's thread when a save failed: the file may not hold saved_ after all
+    std::shared_ptr<std::atomic<bool>> lastSaveFailed_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/BackgroundWriter.h"
+
 namespace engine {
 
 namespace {
@@ -68,6 +70,8 @@ int FileSystem::syncDirectory(const std::string& dir) {
 FileSystem& FileSystem::current() { return *slot(); }
 
 std::unique_ptr<FileSystem> FileSystem::install(std::unique_ptr<FileSystem> fs) {
+    // a save under way on the writer's thread finishes on the file system it started on
+    BackgroundWriter::instance().finish();
     auto old = std::move(slot());
     slot() = fs ? std::move(fs) : std::make_unique<FileSystem>();
     return old;

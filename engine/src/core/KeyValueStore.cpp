@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/FileSystem.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -91,7 +92,11 @@ KeyValueStore& KeyValueStore::instance() {
 
 void KeyValueStore::resetInstance(const std::string& path) { instancePtr() = std::make_unique<KeyValueStore>(path); }
 
-KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) { load(); }
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    // the file as the saves asked for so far leave it
+    BackgroundWriter::instance().finish();
+    load();
+}
 
 std::string KeyValueStore::setAside() const {
     const std::time_t now = std::time(nullptr);
@@ -188,10 +193,17 @@ bool KeyValueStore::flush() {
     }
     const std::string text = formatSettings(values_);
     // the file holds these values already (the title screen and the start save settings that
-    // rarely change): no write, no wait for the disk
-    if (text == saved_) return true;
-    if (!FileUtils::writeAtomically(path_, text.data(), text.size())) return false;
+    // rarely change): no write
+    if (text == saved_ && !lastSaveFailed_->exchange(false)) return true;
     saved_ = text;
+    // the game's step never waits for the disk (an fsync under load takes 15 ms); the writer
+    // keeps the saves in order, so the last value asked for is the one the file ends with
+    BackgroundWriter::instance().submit([path = path_, text, failed = lastSaveFailed_] {
+        if (FileUtils::writeAtomically(path, text.data(), text.size())) return true;
+        failed->store(true);
+        log::warn("settings: " + path + " was not saved; the values stay in memory for the next save");
+        return false;
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/BackgroundWriter.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -102,16 +103,20 @@ bool RenderTexture::saveToFile(const std::string& fileName,
 void savePngInBackground(Image image, const std::string& fullPath,
                          std::function<void(bool ok, const std::string& fullPath)> done) {
     auto picture = std::make_shared<const Image>(std::move(image));
-    auto save = [picture, fullPath]() { return !picture->empty() && picture->savePng(fullPath); };
-    std::shared_ptr<std::future<bool>> work;
-    try {
-        work = std::make_shared<std::future<bool>>(std::async(std::launch::async, save));
-    } catch (const std::system_error&) {
-        // no thread to be had: save here and now rather than not at all
-        std::promise<bool> now;
-        now.set_value(save());
-        work = std::make_shared<std::future<bool>>(now.get_future());
-    }
+    // on the one writer's thread, in order with the settings and every other save
+    struct Work {
+        std::shared_future<bool> result;
+        // dropped (a director reset), it still lets the save end first: a test's folder, or the
+        // next session's, is not written into later
+        ~Work() {
+            if (result.valid()) result.wait();
+        }
+        bool get() const { return result.get(); }
+    };
+    // made in place: a copy's end would wait for the save right here
+    auto work = std::make_shared<Work>();
+    work->result =
+        BackgroundWriter::instance().submit([picture, fullPath] { return !picture->empty() && picture->savePng(fullPath); });
     static std::atomic<unsigned> serial{0};
     const std::string key = "savePngInBackground." + std::to_string(++serial);
     // the timer owns the worker's future: dropping it (a director reset) waits for the worker.
