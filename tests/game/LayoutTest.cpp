@@ -345,6 +345,34 @@ TEST_F(LayoutTest, JigsawOnEveryPictureFromTrayToFinishedPicture) {
     }
 }
 
+TEST_F(LayoutTest, ACarriedJigsawPieceFloatsAboveTheSideButtons) {
+    puzzle_number = 1;
+    auto* view = openActivity<Puzzle>(9);
+    ASSERT_NE(view, nullptr);
+    advance(1.0);
+    auto drawnAt = [&](const std::string& image) {
+        const Json tree = Json::parse(tiara::nodeJson(*Director::instance().getRunningScene()));
+        std::vector<Json> drawn;
+        collectDrawn(tree, drawn);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i].value("image", "") == image) return int(i);
+        }
+        return -1;
+    };
+    const Vec2 from = centreOf(view->loosePiece(4));
+    press(from);
+    stepFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+        move(from + (Vec2{700, 509} - from) * (float(i) / 10));
+        stepFrames(1);
+    }
+    ASSERT_EQ(view->selectedPiece(), 4);
+    EXPECT_GT(drawnAt("puzzle1piece4.png"), drawnAt("nextbtn.png")) << "the piece is drawn over the button";
+    release({700, 509});
+    stepFrames(2);
+    EXPECT_EQ(view->loosePiece(4)->getPosition(), view->trayPosition(4)) << "back on the tray";
+}
+
 TEST_F(LayoutTest, SlidingTilesOnEveryPicture) {
     for (int picture = 1; picture <= BoxPuzzle::kPictures; ++picture) {
         BoxPuzzleNo = picture;
