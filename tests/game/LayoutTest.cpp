@@ -262,7 +262,7 @@ TEST_F(LayoutTest, PagedActivitiesStayOnTheirScreenOnEveryPage) {
         openActivity(entry);
         advance(1.0);
         ScreenRules rules = kPagerOnTheBoard;
-        if (entry == 4) rules.onTheBoard.insert({"deletebtn.png", "eraserbtn.png", "undobtn.png"});
+        if (entry == 4) rules.onTheBoard.insert({"deletebtn.png", "eraserbtn.png", "undobtn.png", "magicfillbtn.png"});
         for (int page = 1; page <= 10; ++page) {
             checkLayout("entry " + std::to_string(entry) + " page " + std::to_string(page), rules);
             // the next button stands at the right of the phone on every paged activity

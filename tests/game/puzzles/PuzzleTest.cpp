@@ -230,7 +230,9 @@ TEST_F(JigsawTest, TheFingerGetsThePieceDrawnOnTopAfterPiecesWereCarriedBack) {
             advance(0.2);
         }
     }
-    EXPECT_GE(overlaps, 2) << "the tray's pieces overlap";
+    // the tray keeps every piece in a cell of its own, carried back or not: where two still
+    // overlapped, the finger would get the one drawn on top (the loop above)
+    EXPECT_EQ(overlaps, 0) << "the tray's pieces overlap";
 }
 
 }  // namespace

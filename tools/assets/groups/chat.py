@@ -13,10 +13,10 @@ import style as S
 # Emoji: one size for all 98, so the keyboard's grid is regular. The grid puts page slots at
 # x = 240 + col * (w - 10) and y = 320 - row * (h - 10): a canvas 105 wide and 96 high gives
 # x 240, 335, 430, 525 (the grid centred on the panel at 382.5) and y 320, 234. The emoji is
-# drawn 90 across in the middle: at the page scale 0.85 the keys show x 202..563,
-# y 200..354, inside the panel. 90 (not smaller) because the fingers are two to six years old.
+# drawn 96 high in the middle: at the page scale 0.85 the keys show x 200..565, y 198..356,
+# on the panel. 96 (not smaller) because the fingers are two to six years old.
 EMOJI_W, EMOJI_H = 105, 96
-EMOJI = 90
+EMOJI = 96
 
 # Keyboard panel at (382.5, 275): it hides a parked row (y 290: avatars 250..330, bubbles
 # 228..352) and holds both emoji rows; 481 x 160 spans the screen's width and y 195..355, from

@@ -81,7 +81,7 @@ def caption(text, w, fill, name):
 
 def display():
     surf, cr = S.canvas(DISPLAY_W, DISPLAY_H)
-    S.rounded_rect(cr, 2, 2, DISPLAY_W - 4, DISPLAY_H - 4, 20)
+    S.rounded_rect(cr, 4, 4, DISPLAY_W - 8, DISPLAY_H - 8, 20)
     cr.set_source_rgba(*S.rgb(S.WHITE, 0.85))
     cr.fill_preserve()
     cr.set_line_width(3)
