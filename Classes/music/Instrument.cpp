@@ -26,7 +26,12 @@ constexpr Vec2 kKeybedAt{321, 514.5f};
 constexpr float kWhiteKeyX = 328, kFirstWhiteKeyY = 774.5f;
 constexpr Vec2 kBlackKeysAt[5] = {{363.5f, 735.5f}, {364, 663.5f}, {364, 514.5f}, {363.5f, 443}, {363, 369}};
 constexpr Vec2 kPanelAt{497, 515};
-constexpr Vec2 kPianoButtonsAt[6] = {{463, 544}, {444, 503}, {465, 455.5f}, {444.5f, 415}, {464.5f, 366.5f}, {446.5f, 592}};
+// The song buttons are 80 across (a child's fingertip), in the two columns of their zigzag: the
+// left one as near the keys as it can stand (x 466.5 instead of about 445), the right one
+// beside it (548 instead of about 464); their heights are as they were.
+constexpr Vec2 kPianoButtonsAt[6] = {{548, 544}, {466.5f, 503}, {548, 455.5f}, {466.5f, 415}, {548, 366.5f}, {466.5f, 592}};
+// how often a lit song button looks whether its tune has come to its end
+constexpr float kSongEndCheckSec = 0.25f;
 constexpr Vec2 kGuitarAt{387, 516};
 constexpr Vec2 kGuitarButtonsAt[8] = {{385, 467.5f}, {382, 507}, {385, 548.5f}, {385, 588},
                                       {385, 627}, {384.5f, 665.5f}, {384.5f, 703}, {385, 740}};
@@ -349,6 +354,19 @@ void Instrument::pressPianoButton(int k) {
     setPianoButton(k, true);
     IsBgChange = true;
     audio().playBackgroundMusic(numbered("KeyMusic", k, ".mp3"), false);
+    // the tune plays once: its button goes dark again when it ends
+    schedule([this](float) { darkenEndedSong(); }, kSongEndCheckSec, "songEnd");
+}
+
+void Instrument::darkenEndedSong() {
+    if (currentSong_ == 0) {
+        unschedule("songEnd");
+        return;
+    }
+    if (audio().isBackgroundMusicPlaying()) return;
+    setPianoButton(currentSong_, false);
+    currentSong_ = 0;
+    unschedule("songEnd");
 }
 
 void Instrument::resetPianoButtons() {

@@ -72,6 +72,7 @@ private:
     void buildDrums();
     void buildTrumpet();
     void buildPiano();
+    void darkenEndedSong();
     void buildGuitar();
     engine::Layer* addInstrumentLayer(int kind);
 

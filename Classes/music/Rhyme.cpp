@@ -70,9 +70,10 @@ void Rhyme::addSingingPrincess() {
     // blink: eyes closed 0.2 s, open 0.5 s
     eyes_->runAction(RepeatForever::create(Sequence::create(
         {DelayTime::create(0.2f), Hide::create(), DelayTime::create(0.5f), Show::create()})));
-    // breathing stretches her height only
+    // breathing stretches her height only, by as much as from 0.58 to 0.6 at her first size
     princess_->runAction(RepeatForever::create(Sequence::create(
-        {ScaleTo::create(0.8f, kPrincessScale, 0.6f), ScaleTo::create(0.8f, kPrincessScale, kPrincessScale)})));
+        {ScaleTo::create(0.8f, kPrincessScale, kPrincessScale * kBreathStretch),
+         ScaleTo::create(0.8f, kPrincessScale, kPrincessScale)})));
 
     // one random rest between verses, the same for the whole visit
     std::uint32_t r = engine::random::next();

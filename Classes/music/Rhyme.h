@@ -17,8 +17,11 @@ public:
     static constexpr int kLastRhyme = 10;
     static constexpr std::uint8_t kDimOpacity = 150;
     static constexpr engine::Vec2 kPictureAt{382.5f, 540.95f};
-    static constexpr engine::Vec2 kPrincessAt{542, 236.5f};
-    static constexpr float kPrincessScale = 0.58f;
+    /// The singing princess stands 7.5 higher than at (542, 236.5) and a little smaller than
+    /// 0.58, so that all of her, breathing included, stays on the phone's screen.
+    static constexpr engine::Vec2 kPrincessAt{542, 244};
+    static constexpr float kPrincessScale = 0.53f;
+    static constexpr float kBreathStretch = 0.6f / 0.58f;
     /// z of the sparkles on the board.
     static constexpr int kSparkleZ = 10;
 

@@ -26,8 +26,10 @@ constexpr Vec2 kFillAt{699.98f, 736.63f};
 constexpr Vec2 kStripBackAt{183.0f, 262.95f};
 constexpr Vec2 kStripOnAt{582.0f, 262.95f};
 constexpr float kStripGlideSec = 0.25f;
-constexpr Vec2 kPanelAt{384.5f, 247.95f};
-constexpr Vec2 kPlateAt{384.5f, 238.95f};
+// the colour panel and its plate stand 5.5 and 24 higher than at 247.95 and 238.95: a panel
+// around the pencil strip then starts at the foot of the phone's screen instead of below it
+constexpr Vec2 kPanelAt{384.5f, 253.45f};
+constexpr Vec2 kPlateAt{384.5f, 262.94f};
 constexpr Vec2 kStripCorner{215.29f, 220.44f};
 constexpr Size kStripWindow{330, 85};
 constexpr Size kStripInner{1464, 85};
@@ -44,7 +46,7 @@ constexpr int kLastPage = 10;
 // it there, and every page's frame is wholly transparent there
 const Rect kPaperInside{160, 364, 445, 464};
 // The same for the colour panel's opaque body and the phone's
-const Rect kPanelBody{160, 163, 446, 176};
+const Rect kPanelBody{180, 206, 408, 96};
 const Rect kPhoneBody{141, 220, 487, 656};
 
 // Whether a node is a sprite showing that picture (a missing file leaves it empty).

@@ -10,9 +10,15 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kPanelAt{383.5f, 214.49f};
-constexpr std::array<Vec2, 3> kModeAt{{{213.78f, 212.99f}, {326.1f, 213.99f}, {434.42f, 213.49f}}};
-constexpr Vec2 kPencilAt{550.23f, 213.99f};
+// The card (481 x 655, the sliding tiles' pictures) is shown at 0.9 of its size and the row of
+// buttons stands 24.5 higher than at y 214.49, so that both fit on the phone's screen, the card
+// above the buttons' panel.
+constexpr float kCardScale = 0.9f;
+constexpr float kButtonRise = 24.5f;
+constexpr Vec2 kPanelAt{383.5f, 214.49f + kButtonRise};
+constexpr std::array<Vec2, 3> kModeAt{
+    {{213.78f, 212.99f + kButtonRise}, {326.1f, 213.99f + kButtonRise}, {434.42f, 213.49f + kButtonRise}}};
+constexpr Vec2 kPencilAt{550.23f, 213.99f + kButtonRise};
 constexpr Vec2 kHandHome{252.22f, 589.87f};
 constexpr Vec2 kHandReach{473.85f, 733.64f};
 constexpr float kPressScale = 0.5f;
@@ -47,6 +53,8 @@ bool Scracht_view::init() {
     picture_ = addSpriteAt(container_, pictureFile(Mode::Colour, 1), kPictureAt, 0);
     coverSource_ = addSpriteAt(container_, coverFile(Mode::Colour, 1), kPictureAt, 2);
     coverSource_->setVisible(false);
+    picture_->setScale(kCardScale);
+    coverSource_->setScale(kCardScale);
     auto cover = RenderTexture::create(768, 1024);
     cover->setPosition(384, 512);
     container_->addChild(cover.get(), 2);

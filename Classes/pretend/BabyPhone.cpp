@@ -24,6 +24,13 @@ constexpr Vec2 kIsCallingCaptionAt{380.01f, 838.96f};
 constexpr Vec2 kCallingCaptionAt{460.01f, 833.96f};
 constexpr Vec2 kPrincessAt{392, 421.5f};
 constexpr float kDisplayY = 836.97f;
+// the display strip behind the eight places (x 245..525)
+constexpr Vec2 kDisplayStripAt{385, kDisplayY};
+// the characters are a size smaller than the 40 between places, so neighbours never touch; the
+// narrow star is drawn larger and a little lower, so it fills its place like a digit
+constexpr float kDigitSize = 60;
+constexpr float kStarScale = 1.4f;
+constexpr Vec2 kStarAnchor{0.5f, 0.64f};
 constexpr float kDisplayStartX = 245;
 constexpr float kDisplayPitch = 40;
 // plum digits with a white rim read on the pink screen and over the phone's bezel alike
@@ -82,9 +89,10 @@ bool BabyPhone::init() {
         keys_[std::size_t(k - 1)] = addSprite(phoneLayer_, numberedFile("%dbtn.png", k), keyPosition(k));
     }
 
+    displayStrip_ = addSprite(phoneLayer_, "Phone_display.png", kDisplayStripAt);
     nextDisplayX_ = kDisplayStartX;
     for (auto& label : labels_) {
-        auto l = Label::createWithTTF("", "VogueBold.ttf", 70);
+        auto l = Label::createWithTTF("", "VogueBold.ttf", kDigitSize);
         l->setTextColor(kDigitColour);
         l->enableOutline(kDigitOutline, 3);
         addChild(l.get(), 0);
@@ -228,6 +236,11 @@ void BabyPhone::pressKey(int k) {
         for (int i = 0; i + 1 < kDisplayWidth; ++i) labels_[std::size_t(i)]->setString(labels_[std::size_t(i + 1)]->getString());
         labels_[kDisplayWidth - 1]->setString(ch);
     }
+    for (Label* l : labels_) {
+        const bool star = l->getString() == "*";
+        l->setScale(star ? kStarScale : 1.0f);
+        l->setAnchorPoint(star ? kStarAnchor : Vec2{0.5f, 0.5f});
+    }
     ++typedCount_;
 }
 
@@ -369,6 +382,7 @@ void BabyPhone::showRest() {
 
 void BabyPhone::setLabelsVisible(bool on) {
     for (auto* l : labels_) l->setVisible(on);
+    if (displayStrip_) displayStrip_->setVisible(on);
 }
 
 void BabyPhone::setKeysVisible(bool on) {

@@ -116,6 +116,7 @@ private:
     engine::Sprite* callButton_ = nullptr;
     std::array<engine::Sprite*, kKeys> keys_{};
     std::array<engine::Label*, kLabels> labels_{};
+    engine::Sprite* displayStrip_ = nullptr;
     engine::Sprite* callScreen_ = nullptr;
     engine::Sprite* hangUpButton_ = nullptr;
     engine::Sprite* answerButton_ = nullptr;

@@ -15,7 +15,8 @@ using namespace engine;
 namespace {
 
 constexpr int kDraggedZ = 5;
-constexpr Vec2 kLabelAt{15, 195};
+// a tile's number, far enough in from its top left corner that the grid's rim leaves it whole
+constexpr Vec2 kLabelAt{22, 188};
 constexpr Color4B kLabelOutline{102, 0, 0, 255};
 
 }  // namespace

@@ -51,8 +51,11 @@ public:
     [[nodiscard]] int slotOf(int k) const;
     [[nodiscard]] engine::Node* voice() const { return voice_; }
 
-    static constexpr engine::Vec2 kPictureAt{382.5f, 575.4f};
-    static constexpr engine::Vec2 kFirstSlot{222, 793};
+    /// The board stands 16 lower than at (382.5, 575.4) with slot 1 at (222, 793): its three rows
+    /// of 218 then end at the screen's top edge instead of over the earpiece.
+    static constexpr float kBoardDrop = 16;
+    static constexpr engine::Vec2 kPictureAt{382.5f, 575.4f - kBoardDrop};
+    static constexpr engine::Vec2 kFirstSlot{222, 793 - kBoardDrop};
     static constexpr float kSnapDistance = 42;
     static constexpr int kPictures = 30;
     static constexpr int kSourceTag = 5000;

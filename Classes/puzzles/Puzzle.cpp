@@ -28,6 +28,12 @@ constexpr Vec2 kTargets[Puzzle::kPictures][4] = {
 };
 constexpr float kTrayX[4] = {217.27f, 317.27f, 417.27f, 567.27f};
 constexpr float kTrayY = 291.36f;
+// Each piece waits in a cell of the tray around its slot, a gap from its neighbours and inside
+// the screen: the slots are 100 apart (150 before the last, which stands 56 from the screen's
+// right edge), and the cells are as high as the shelf below the outline.
+constexpr float kTrayCellW[4] = {92, 92, 92, 103};
+constexpr float kTrayCellH = 170;
+constexpr std::uint8_t kShownAlpha = 16;
 constexpr int kDraggedZ = 7;
 constexpr int kReturnedZ = 2;
 
@@ -92,14 +98,39 @@ bool Puzzle::init() {
         auto loose = Sprite::create(pieceFile(picture_, k));
         // a finger picks the piece it is on, not just any piece whose box it is in
         if (Texture* t = loose->getTexture()) t->setKeepsPixels(true);
-        loose->setPosition(traySlot(k));
-        loose->setScale(kTrayScale);
+        placeOnTray(k, loose.get());
         board_->addChild(loose.get(), 0);
         loose_[std::size_t(k - 1)] = loose.get();
     }
 
     registerListeners();
     return true;
+}
+
+void Puzzle::placeOnTray(int k, Sprite* piece) {
+    // a piece's canvas is padded so that its centre is its place in the picture: on the tray the
+    // middle of what shows stands on the slot, at a size that fits the slot's cell
+    const Texture* t = piece->getTexture();
+    Rect shown{{0, 0}, piece->getContentSize()};
+    if (t && !t->image().empty()) {
+        const Image& im = t->image();
+        int x0 = im.width, y0 = im.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < im.height; ++y) {
+            for (int x = 0; x < im.width; ++x) {
+                if (im.pixel(x, y).a < kShownAlpha) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+        if (x1 >= 0) shown = {float(x0), float(im.height - 1 - y1), float(x1 + 1 - x0), float(y1 + 1 - y0)};
+    }
+    const float scale = std::min({kTrayScale, kTrayCellW[k - 1] / std::max(1.0f, shown.size.width),
+                                  kTrayCellH / std::max(1.0f, shown.size.height)});
+    const Size c = piece->getContentSize();
+    const Vec2 off{(shown.midX() - c.width / 2) * scale, (shown.midY() - c.height / 2) * scale};
+    trayScale_[std::size_t(k - 1)] = scale;
+    trayAt_[std::size_t(k - 1)] = traySlot(k) - off;
+    piece->setScale(scale);
+    piece->setPosition(trayAt_[std::size_t(k - 1)]);
 }
 
 int Puzzle::pieceUnder(Vec2 p) const {
@@ -137,6 +168,8 @@ bool Puzzle::onTouchBegan(Touch* touch, Event*) {
     touchHeldPiece_ = true;
     piece->setPosition(board_->parentToNodeTransform().apply(lastTouch_));
     piece->setLocalZOrder(kDraggedZ);
+    // the carried piece floats above everything, the next and previous buttons too
+    board_->setLocalZOrder(kCarryingBoardZ);
     piece->stopAllActions();
     piece->runAction(ScaleTo::create(0.1f, 1.0f));
     return true;
@@ -168,6 +201,7 @@ void Puzzle::snap(int k) {
     loose->stopAllActions();
     loose->setVisible(false);
     selected_ = 0;
+    board_->setLocalZOrder(0);
     if (++placed_ == 4) complete();
 }
 
@@ -190,9 +224,10 @@ void Puzzle::onTouchEnded(Touch* touch, Event*) {
         piece->setLocalZOrder(kReturnedZ);
         piece->setPosition(pickUpAt_);
         piece->stopAllActions();
-        piece->runAction(ScaleTo::create(0.1f, kTrayScale));
+        piece->runAction(ScaleTo::create(0.1f, trayScale_[std::size_t(selected_ - 1)]));
         selected_ = 0;
     }
+    board_->setLocalZOrder(0);
     // a finger that carried a piece and was lifted over a button did not mean to press it
     if (touchHeldPiece_) return;
     switch (buttons_.hitTest(lastTouch_)) {

@@ -21,6 +21,10 @@ public:
     static engine::Vec2 target(int picture, int piece);
     /// The pieces' tray places (piece k starts in place k).
     static engine::Vec2 traySlot(int piece);
+    /// Where loose piece k's sprite stands on the tray: the middle of what shows of it on its slot.
+    [[nodiscard]] engine::Vec2 trayPosition(int k) const { return trayAt_[std::size_t(k - 1)]; }
+    /// Loose piece k's size on the tray: at most kTrayScale, less where it would not fit its cell.
+    [[nodiscard]] float trayScale(int k) const { return trayScale_[std::size_t(k - 1)]; }
     /// Every picture file of picture n (picture, outline, pieces).
     static std::vector<std::string> pictureFiles(int picture);
 
@@ -42,6 +46,8 @@ public:
     static constexpr float kSnapDistance = 40;
     /// Pieces wait on the tray smaller, so that all four show; picked up they are full size.
     static constexpr float kTrayScale = 0.6f;
+    /// The board's z while a piece is carried: above the next and previous buttons.
+    static constexpr int kCarryingBoardZ = 1;
     static constexpr int kPictures = 10;
 
 protected:
@@ -52,6 +58,7 @@ protected:
 
 private:
     [[nodiscard]] int pieceUnder(engine::Vec2 boardPoint) const;
+    void placeOnTray(int k, engine::Sprite* piece);
     void snap(int k);
     void complete();
     void turnPage(int step);
@@ -63,6 +70,8 @@ private:
     engine::Sprite* complete_ = nullptr;
     std::array<engine::Sprite*, 4> loose_{};
     std::array<engine::Sprite*, 4> placedPieces_{};
+    std::array<engine::Vec2, 4> trayAt_{};
+    std::array<float, 4> trayScale_{};
     PagerButtons buttons_;
     int picture_ = 1;
     int placed_ = 0;

@@ -56,7 +56,12 @@ public:
     void resumeBackgroundMusic() override;
     void setBackgroundMusicVolume(float volume) override;
     [[nodiscard]] float backgroundMusicVolume() const override { return musicVolume_; }
-    [[nodiscard]] bool isBackgroundMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
+    /// Asks the wrapped service when there is one (a track played once ends by itself).
+    [[nodiscard]] bool isBackgroundMusicPlaying() const override {
+        return inner_ ? inner_->isBackgroundMusicPlaying() : musicPlaying_ && !musicPaused_;
+    }
+    /// Without a wrapped service: the music played once has come to its end (tests).
+    void endMusic() { musicPlaying_ = false; }
     std::uint32_t playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(std::uint32_t id) override;
     void stopEffectWithFade(std::uint32_t id, int fadeMs) override;

@@ -167,6 +167,28 @@ TEST_F(InstrumentTest, PianoSongsReplaceTheMusicAndLeavingRestoresItsVolume) {
     EXPECT_FLOAT_EQ(audio().backgroundMusicVolume(), 0.1f);
 }
 
+TEST_F(InstrumentTest, ASongsButtonStaysLitWhileItPlaysAndGoesDarkWhenItEnds) {
+    auto* v = open();
+    ASSERT_NE(v, nullptr);
+    goTo(v, Instrument::kPiano);
+    for (int k = 1; k <= 6; ++k) EXPECT_GE(v->pianoButton(k)->getContentSize().width, 80) << "button " << k;
+    tap(worldPos(v->pianoButton(4)));
+    advance(3.0);
+    EXPECT_EQ(v->pianoButton(4)->getFileName(), "pianobtn4on.png") << "lit while the tune plays";
+    ASSERT_NE(recordingAudio(), nullptr);
+    recordingAudio()->endMusic();
+    advance(0.5);
+    EXPECT_EQ(v->pianoButton(4)->getTag(), Instrument::kOff);
+    EXPECT_EQ(v->pianoButton(4)->getFileName(), "pianobtn4off.png");
+    EXPECT_EQ(v->currentSong(), 0);
+    EXPECT_EQ(v->pianoButton(6)->getTag(), Instrument::kOn) << "the speaker switch is no song";
+    // pressed again, the song plays again from a dark button
+    tap(worldPos(v->pianoButton(4)));
+    advance(0.45);
+    EXPECT_EQ(v->pianoButton(4)->getTag(), Instrument::kOn);
+    EXPECT_EQ(audio().currentMusic(), "KeyMusic4.mp3");
+}
+
 TEST_F(InstrumentTest, LeavingThePianoToTheRightRestoresTheGameMusicAndMutedMusicStaysMuted) {
     isMusicOnOff = true;
     auto* v = open();

@@ -146,8 +146,8 @@ TEST_P(RhymePrincessTest, BreathesBlinksAndSingsWithOneRandomRest) {
     EXPECT_TRUE(rhyme->closedEyes()->isVisible());
     advance(0.2);
     EXPECT_FALSE(rhyme->closedEyes()->isVisible());
-    EXPECT_FLOAT_EQ(princess->getScaleX(), 0.58f);
-    EXPECT_GT(princess->getScaleY(), 0.58f);
+    EXPECT_FLOAT_EQ(princess->getScaleX(), Rhyme::kPrincessScale);
+    EXPECT_GT(princess->getScaleY(), Rhyme::kPrincessScale);
     advance(0.5);
     EXPECT_TRUE(rhyme->closedEyes()->isVisible());
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "PaintingTestSupport.h"
 #include "painting/Scracht_view.h"
@@ -30,10 +32,17 @@ TEST_F(Scracht_viewTest, TheCoverHidesThePictureAndScratchingRevealsItOnlyAlongT
     EXPECT_EQ(view->picture()->getFileName(), "scratch1bg1_img.png");
     EXPECT_FALSE(view->coverSource()->isVisible());
     Image img = cover(view);
-    // opaque over the whole picture
+    // opaque over the whole picture (a card with rounded corners)
     const Rect box = view->picture()->getBoundingBox();
+    constexpr float kCorner = 24;
     for (float y = box.minY() + 3; y < box.maxY() - 3; y += 37) {
-        for (float x = box.minX() + 3; x < box.maxX() - 3; x += 29) ASSERT_EQ(at(img, {x, y}).a, 255) << x << "," << y;
+        for (float x = box.minX() + 3; x < box.maxX() - 3; x += 29) {
+            const bool inCorner = (x < box.minX() + kCorner || x > box.maxX() - kCorner) &&
+                                  (y < box.minY() + kCorner || y > box.maxY() - kCorner);
+            if (!inCorner) {
+                ASSERT_EQ(at(img, {x, y}).a, 255) << x << "," << y;
+            }
+        }
     }
 
     drag({250, 500}, {500, 500}, 0.3);
@@ -42,7 +51,7 @@ TEST_F(Scracht_viewTest, TheCoverHidesThePictureAndScratchingRevealsItOnlyAlongT
     EXPECT_EQ(at(img, {450, 500}).a, 0);
     EXPECT_EQ(at(img, {300, 560}).a, 255) << "a brush's width away the cover stays";
     EXPECT_EQ(at(img, {300, 440}).a, 255);
-    EXPECT_EQ(at(img, {600, 500}).a, 255) << "beyond the end of the stroke";
+    EXPECT_EQ(at(img, {580, 500}).a, 255) << "beyond the end of the stroke";
 
     // a wider pencil scratches wider
     tap(view->pencil()->getPosition());
@@ -165,4 +174,20 @@ TEST_F(Scracht_viewTest, AWhollyUncoveredPictureGetsACheerAndItsNameOnce) {
     EXPECT_FALSE(view->cheered());
     EXPECT_EQ(view->shownFamily(), 3);
     EXPECT_EQ(view->shownPicture(), 1);
+}
+
+TEST_F(Scracht_viewTest, EveryCardIsClearOutsideItsRoundedFrame) {
+    // a card scratched bare shows its own corners: transparent there, not sky or grass
+    for (int family = 1; family <= 3; ++family) {
+        for (int n = 1; n <= Scracht_view::kPictures; ++n) {
+            const std::string file = "scratch" + std::to_string(family) + "bg" + std::to_string(n) + "_img.png";
+            const Image img = Image::load(FileUtils::instance().fullPathFor(file));
+            ASSERT_FALSE(img.empty()) << file;
+            // the visible card starts one row down (the canvas's first row is clear)
+            for (const auto& [x, y] : {std::pair{1, 2}, {img.width - 3, 2}, {1, img.height - 2}, {img.width - 3, img.height - 2}}) {
+                EXPECT_EQ(img.pixel(x, y).a, 0) << file << " at " << x << "," << y;
+            }
+            EXPECT_EQ(img.pixel(img.width / 2, img.height / 2).a, 255) << file;
+        }
+    }
 }

@@ -60,7 +60,7 @@ TEST_F(JigsawTest, APieceSnapsOnlyToItsOwnPlaceAndOtherwiseGoesBackToTheTray) {
     ASSERT_NE(view, nullptr);
     // released far from any place: back to its tray slot
     dragPiece(view, 2, {380, 620});
-    EXPECT_EQ(view->loosePiece(2)->getPosition(), Puzzle::traySlot(2));
+    EXPECT_EQ(view->loosePiece(2)->getPosition(), view->trayPosition(2));
     EXPECT_EQ(view->placedCount(), 0);
     // over another piece's place: no snap
     dragPiece(view, 2, Puzzle::target(3, 1));
@@ -68,7 +68,7 @@ TEST_F(JigsawTest, APieceSnapsOnlyToItsOwnPlaceAndOtherwiseGoesBackToTheTray) {
     EXPECT_EQ(view->placedCount(), 0);
     // 45 away from its own place: no snap, back home
     dragPiece(view, 2, Puzzle::target(3, 2) + Vec2{45, 0});
-    EXPECT_EQ(view->loosePiece(2)->getPosition(), Puzzle::traySlot(2));
+    EXPECT_EQ(view->loosePiece(2)->getPosition(), view->trayPosition(2));
     // within 40 it snaps during the drag, before the finger is lifted
     audio().clear();
     dragPiece(view, 2, Puzzle::target(3, 2) + Vec2{30, 0}, false);
@@ -230,7 +230,9 @@ TEST_F(JigsawTest, TheFingerGetsThePieceDrawnOnTopAfterPiecesWereCarriedBack) {
             advance(0.2);
         }
     }
-    EXPECT_GE(overlaps, 2) << "the tray's pieces overlap";
+    // the tray keeps every piece in a cell of its own, carried back or not: where two still
+    // overlapped, the finger would get the one drawn on top (the loop above)
+    EXPECT_EQ(overlaps, 0) << "the tray's pieces overlap";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 the princess's avatars and speech bubbles, the 98 emoji and the prince's message chime."""
 
 import cairo
+from PIL import Image
 
 import princess_cartoon as P
 import style as S
@@ -10,19 +11,21 @@ import style as S
 # (382.5, 540.95), 449 x 571 (x 158..607, y 255.45..826.45).
 #
 # Emoji: one size for all 98, so the keyboard's grid is regular. The grid puts page slots at
-# x = 240 + col * (w - 10) and y = 320 - row * (h - 10); at 96 px that is x 240, 326, 412, 498
-# and y 320, 234, and at the page scale 0.85 (82 units) the keys run x 199..539, y 193..361 with
-# small gaps between them. 96 (not smaller) because the fingers are two to six years old.
+# x = 240 + col * (w - 10) and y = 320 - row * (h - 10): a canvas 105 wide and 96 high gives
+# x 240, 335, 430, 525 (the grid centred on the panel at 382.5) and y 320, 234. The emoji is
+# drawn 96 high in the middle: at the page scale 0.85 the keys show x 200..565, y 198..356,
+# on the panel. 96 (not smaller) because the fingers are two to six years old.
+EMOJI_W, EMOJI_H = 105, 96
 EMOJI = 96
 
 # Keyboard panel at (382.5, 275): it hides a parked row (y 290: avatars 250..330, bubbles
-# 228..352) and ends below the newest row's bubbles (470 - 62 = 408): 449 x 250 spans
-# y 150..400 and holds both emoji rows.
-PANEL_W, PANEL_H = 449, 250
+# 228..352) and holds both emoji rows; 481 x 160 spans the screen's width and y 195..355, from
+# the screen's bottom edge (its lower corners rounded like the screen's).
+PANEL_W, PANEL_H = 481, 160
 
-# Page arrows at x 170 and 600, y 290: the left one must end before emoji 1's box (199), so
-# 56 wide (142..198); the right one then runs 572..628.
-ARROW_W, ARROW_H = 56, 84
+# Page arrows at x 170 and 600, y 290: the right one must end inside the screen (623), so 44
+# wide (578..622); the left one then runs 148..192, as far from the keys as the right one.
+ARROW_W, ARROW_H = 44, 84
 
 # Rows stand 140 apart (470, 610, 750): bubbles 124 high leave a 16 gap. Prince rows: avatar at
 # 210, bubble at 450; princess rows: avatar at 550, bubble at 320. A bubble's canvas is 300 wide
@@ -71,7 +74,8 @@ def chat_screen():
 
 
 def keyboard_panel():
-    img = S.rounded_panel(PANEL_W, PANEL_H, fill=S.PINK_PALE, border=S.PINK, border_width=5)
+    img = S.rounded_panel(PANEL_W, PANEL_H, fill=S.PINK_PALE, border=S.PINK, border_width=5,
+                          radius=S.SCREEN_RADIUS)
     S.save_png(img, "Message_bg1.png")
 
 
@@ -81,9 +85,9 @@ def arrow():
     surf = S.to_surface(img)
     cr = cairo.Context(surf)
     cx, cy = ARROW_W / 2 + 2, ARROW_H / 2 - 3
-    cr.move_to(cx - 11, cy - 18)
-    cr.line_to(cx + 13, cy)
-    cr.line_to(cx - 11, cy + 18)
+    cr.move_to(cx - 9, cy - 16)
+    cr.line_to(cx + 11, cy)
+    cr.line_to(cx - 9, cy + 16)
     cr.close_path()
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
     cr.set_line_width(6)
@@ -148,7 +152,9 @@ def generate(ctx):
     bubble(S.mix(S.SKY_LIGHT, S.WHITE, 0.3), S.SKY, True, "Message_princePopup.png")
     bubble(S.mix(S.PINK_LIGHT, S.WHITE, 0.3), S.PINK, False, "Message_princessPupup.png")
     for i, name in enumerate(EMOJI_NAMES, start=1):
-        S.save_png(S.emoji(name, EMOJI), f"Message_Emagi_{i}.png")
+        key = Image.new("RGBA", (EMOJI_W, EMOJI_H), (0, 0, 0, 0))
+        S.paste_center(key, S.emoji(name, EMOJI), EMOJI_W / 2, EMOJI_H / 2)
+        S.save_png(key, f"Message_Emagi_{i}.png")
     # the prince's message arrives with a soft two-note chime
     S.effect("Message_arrived.mp3", "fade", "q", "0.005", "0.35", "0.25", duration=0.35,
              synth=["sine", "1047", "sine", "mix", "1568"], normalize_db=-10)

@@ -8,11 +8,13 @@ Geometry the game depends on (design units, origin bottom left):
 - the picture area where paint is accepted: 159.37 <= x <= 607.66, 259.51 <= y <= 830.44; the
   band below y 362 lies under the colour panel;
 - the brush is 38 across (radius 19), so paint reaches 19 beyond the area: the frame, centred at
-  (382.5, 540.95), is 490 x 620 (x 137.5..627.5, y 231..851), opaque everywhere outside the paper
-  window; it stays clear of the side buttons (their inner edges are at x 112 and 655);
-- the panel covers y 134..362 across x 147.5..621.5 and frames the pencil strip, whose window is
-  330 x 85 with its lower-left corner at (215.29, 220.44): five whole pencils, 66 wide; the
-  strip's arrows stand either side of it;
+  (382.5, 540.95), is 480 x 620 (x 142.5..622.5, y 231..851, on the phone's screen), opaque
+  everywhere outside the paper window;
+- the panel covers y 195.45..311.45 across x 147.5..621.5, from the foot of the phone's screen
+  (y 195), and frames the pencil strip, whose window is 330 x 85 with its lower-left corner at
+  (215.29, 220.44): five whole pencils, 66 wide; the strip's arrows stand either side of it.
+  The panel stands at (384.5, 253.45) and its plate at (384.5, 262.94), 5.5 and 24 higher than
+  at 247.95 and 238.95, where a panel holding the strip would have hung below the screen;
 - the magic fill's button stands on the board's right at (699.98, 736.63), as the eraser does
   across the phone.
 """
@@ -25,11 +27,11 @@ from PIL import Image, ImageChops, ImageFilter
 import style as S
 
 PAPER_W, PAPER_H = 449, 468
-FRAME_W, FRAME_H = 490, 620
+FRAME_W, FRAME_H = 480, 620
 FRAME_CENTER = (382.5, 540.95)
 PAPER_CENTER = (382.5, 596.36)
 # the paper's window inside the frame image (pixels, origin top left)
-WINDOW_X = PAPER_CENTER[0] - PAPER_W / 2 - (FRAME_CENTER[0] - FRAME_W / 2)       # 20.5
+WINDOW_X = PAPER_CENTER[0] - PAPER_W / 2 - (FRAME_CENTER[0] - FRAME_W / 2)       # 15.5
 WINDOW_Y = (FRAME_CENTER[1] + FRAME_H / 2) - (PAPER_CENTER[1] + PAPER_H / 2)     # 20.6
 
 # one friendly subject per page; page 1 is open enough that most of a stroke shows paint
@@ -192,16 +194,16 @@ def pick_mark():
 
 
 # --------------------------------------------------------------------------- panel
-PANEL_W, PANEL_H = 474, 228           # centred (384.5, 247.95): y 134..362
-PLATE_W, PLATE_H = 410, 150           # centred (384.5, 238.95): x 179.5..589.5, y 164..314
+PANEL_W, PANEL_H = 474, 116           # centred (384.5, 253.45): y 195.45..311.45
+PLATE_W, PLATE_H = 410, 96            # centred (384.5, 262.94): x 179.5..589.5, y 214.94..310.94
 # the strip's window inside the plate (pixels, origin top left)
 STRIP_X = 215.29 - (384.5 - PLATE_W / 2)         # 35.8
-STRIP_Y = (238.95 + PLATE_H / 2) - (220.44 + 85)  # 8.5
+STRIP_Y = (262.94 + PLATE_H / 2) - (220.44 + 85)  # 5.5
 
 
 def panel():
-    S.save_png(S.rounded_panel(PANEL_W, PANEL_H, fill=S.PINK_LIGHT, border=S.WHITE, radius=34),
-               "colopanelpart1.png")
+    img = S.rounded_panel(PANEL_W, PANEL_H, fill=S.PINK_LIGHT, border=S.WHITE, radius=S.SCREEN_RADIUS)
+    S.save_png(img, "colopanelpart1.png")
 
 
 def plate():
@@ -213,10 +215,7 @@ def plate():
     S.rounded_rect(cr, STRIP_X - 3, STRIP_Y, 330 + 6, 85, 10)
     cr.set_source_rgb(*S.rgb(S.PINK_PALE))
     cr.fill()
-    # "choose a colour": a palette below the strip
-    img = S.to_image(surf)
-    S.paste_center(img, S.emoji("artist-palette", 44), PLATE_W / 2, STRIP_Y + 85 + 30)
-    S.save_png(img, "colopanelpart2.png")
+    S.save_png(S.to_image(surf), "colopanelpart2.png")
 
 
 # The strip's arrows stand on the panel at (183, 262.95) and (582, 262.95): the panel runs

@@ -259,72 +259,144 @@ def picture_tulip(cr):
     stroke_outline(cr, n, t, sharp)
 
 
+def _poly(cr, pts):
+    """A closed path through design points."""
+    cr.move_to(*px(pts[0]))
+    for p in pts[1:]:
+        cr.line_to(*px(p))
+    cr.close_path()
+
+
+def _plum_stroke(cr, width=7):
+    cr.set_line_join(cairo.LINE_JOIN_ROUND)
+    cr.set_line_width(width)
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke()
+
+
 def picture_house(cr):
-    """4: a little cottage: a red roof over cream walls, a door, two windows and a heart."""
-    n, t = 4, 0.25
-    sharp = (0, 4, 5, 6, 10, 11)
-    shape(cr, n, S.CREAM, S.YELLOW_LIGHT, t, sharp)
-    cr.save()
-    cr.clip()
-    # the roof: everything above the eaves (y 610 in design units)
-    eaves = px((0, 610))[1]
-    cr.rectangle(0, 0, PIC_W, eaves)
+    """4: a little cottage, square and upright: cream walls under a rose roof with a chimney, a
+    door, two windows and a heart in the gable. It fills the dots' shape (x 176..587,
+    y 292..748) without following their wobbles."""
+    # the chimney, behind the roof
+    _poly(cr, [(470, 650), (470, 728), (516, 728), (516, 620)])
+    fill_path(cr, S.mix(S.ROSE, S.PLUM, 0.2))
+    _poly(cr, [(470, 650), (470, 728), (516, 728), (516, 620)])
+    _plum_stroke(cr, 6)
+    # the walls
+    x0, y0 = px((212, 598))
+    x1, y1 = px((552, 300))
+    cr.rectangle(x0, y0, x1 - x0, y1 - y0)
+    cr.set_source(S.vgradient(y0, y1, S.CREAM, S.YELLOW_LIGHT))
+    cr.fill_preserve()
+    _plum_stroke(cr)
+    # the roof
+    roof = [(184, 592), (382, 748), (580, 592)]
+    _poly(cr, roof)
     fill_path(cr, S.ROSE)
-    for k in range(1, 5):   # roof tiles
-        cr.move_to(0, eaves - k * 28)
-        cr.line_to(PIC_W, eaves - k * 28)
+    cr.save()
+    _poly(cr, roof)
+    cr.clip()
+    for k in range(1, 5):
+        yy = px((0, 592 + k * 30))[1]
+        cr.move_to(0, yy)
+        cr.line_to(PIC_W, yy)
     cr.set_line_width(3)
     cr.set_source_rgba(1, 1, 1, 0.35)
     cr.stroke()
     cr.restore()
-    # door and windows
-    dx, dy = px((380, 405))
-    S.rounded_rect(cr, dx - 40, dy - 60, 80, 130, 36)
-    fill_path(cr, S.LILAC_DARK)
-    cr.arc(dx + 22, dy + 10, 6, 0, 2 * math.pi)
+    _poly(cr, roof)
+    _plum_stroke(cr)
+    hx, hy = px((382, 652))
+    S.heart_path(cr, hx, hy, 44)
     fill_path(cr, S.YELLOW)
-    for wx in (270, 490):
-        x, y = px((wx, 520))
+    # the door, arched
+    dx, top = px((382, 430))
+    bottom = px((0, 300))[1]
+    cr.move_to(dx - 40, bottom)
+    cr.line_to(dx - 40, top + 40)
+    cr.arc(dx, top + 40, 40, math.pi, 2 * math.pi)
+    cr.line_to(dx + 40, bottom)
+    cr.close_path()
+    fill_path(cr, S.LILAC_DARK)
+    cr.arc(dx + 22, px((0, 360))[1], 6, 0, 2 * math.pi)
+    fill_path(cr, S.YELLOW)
+    # two windows with crossed bars
+    for wx in (278, 486):
+        x, y = px((wx, 500))
         S.rounded_rect(cr, x - 38, y - 38, 76, 76, 12)
         fill_path(cr, S.SKY_LIGHT)
+        S.rounded_rect(cr, x - 38, y - 38, 76, 76, 12)
+        _plum_stroke(cr, 4)
         cr.move_to(x, y - 38)
         cr.line_to(x, y + 38)
         cr.move_to(x - 38, y)
         cr.line_to(x + 38, y)
-        cr.set_line_width(6)
+        cr.set_line_width(5)
         cr.set_source_rgb(*S.rgb(S.WHITE))
         cr.stroke()
-    hx, hy = px((378.5, 665))
-    S.heart_path(cr, hx, hy, 46)
-    fill_path(cr, S.YELLOW)
-    stroke_outline(cr, n, t, sharp)
 
 
 def picture_dress(cr):
-    """5: a princess dress: a lilac bodice, a golden sash and a wide pink skirt."""
-    n, t = 5, 0.3
-    sharp = (0, 3, 8, 9, 10)
-    shape(cr, n, S.LILAC_LIGHT, S.PINK, t, sharp)
-    cr.save()
-    cr.clip()
-    # the sash at the waist
-    y0 = px((0, 600))[1]
-    cr.rectangle(0, y0, PIC_W, 36)
-    cr.set_source(S.vgradient(y0, y0 + 36, S.YELLOW_LIGHT, S.ORANGE))
-    cr.fill()
-    # skirt folds
-    for fx in (300, 380, 455):
-        x0, y1 = px((fx, 560))
-        cr.move_to(x0, y1)
-        cr.line_to(x0 + (fx - 380) * 0.6, PIC_H)
+    """5: a princess dress, the same on both sides: puffed sleeves, a lilac bodice, a golden
+    sash with a bow and a wide pink skirt with a scalloped hem, within the dots' shape
+    (x 241..537, y 229..781)."""
+    cx = 382
+    # puffed sleeves
+    for sx in (cx - 96, cx + 96):
+        x, y = px((sx, 738))
+        cr.arc(x, y, 34, 0, 2 * math.pi)
+        fill_path(cr, S.PINK_LIGHT)
+        cr.arc(x, y, 34, 0, 2 * math.pi)
+        _plum_stroke(cr, 6)
+    # the skirt: from the waist out to a scalloped hem
+    hem_y, waist_y = 262, 600
+    left, right = cx - 162, cx + 162
+    cr.move_to(*px((cx - 52, waist_y)))
+    cr.curve_to(*px((cx - 90, 520)), *px((left, 380)), *px((left, hem_y)))
+    n = 5
+    w = (right - left) / n
+    for k in range(n):
+        a = px((left + k * w, hem_y))
+        b = px((left + (k + 1) * w, hem_y))
+        cr.curve_to(a[0] + w * 0.1, a[1] + 34, b[0] - w * 0.1, b[1] + 34, *b)
+    cr.curve_to(*px((right, 380)), *px((cx + 90, 520)), *px((cx + 52, waist_y)))
+    cr.close_path()
+    y0, y1 = px((0, waist_y))[1], px((0, hem_y))[1]
+    cr.set_source(S.vgradient(y0, y1, S.PINK_LIGHT, S.PINK))
+    cr.fill_preserve()
+    _plum_stroke(cr)
+    # soft folds
+    for dx in (-80, 0, 80):
+        cr.move_to(*px((cx + dx * 0.35, 590)))
+        cr.line_to(*px((cx + dx, 300)))
     cr.set_line_width(4)
-    cr.set_source_rgba(*S.rgb(S.HOT_PINK, 0.6))
+    cr.set_source_rgba(*S.rgb(S.HOT_PINK, 0.5))
     cr.stroke()
-    cr.restore()
-    bx, by = px((382, 618))
-    S.heart_path(cr, bx, by, 34)
-    fill_path(cr, S.HOT_PINK)
-    stroke_outline(cr, n, t, sharp)
+    # the bodice
+    bodice = [(cx - 90, 758), (cx - 40, 736), (cx + 40, 736), (cx + 90, 758), (cx + 56, 600),
+              (cx - 56, 600)]
+    _poly(cr, bodice)
+    y0, y1 = px((0, 760))[1], px((0, 600))[1]
+    cr.set_source(S.vgradient(y0, y1, S.LILAC_LIGHT, S.LILAC))
+    cr.fill()
+    _poly(cr, bodice)
+    _plum_stroke(cr)
+    # the sash and its bow
+    x0, ya = px((cx - 60, 618))
+    x1, yb = px((cx + 60, 590))
+    S.rounded_rect(cr, x0, ya, x1 - x0, yb - ya, 8)
+    cr.set_source(S.vgradient(ya, yb, S.YELLOW_LIGHT, S.ORANGE))
+    cr.fill()
+    bx, by = px((cx, 604))
+    for d in (-1, 1):
+        cr.move_to(bx, by)
+        cr.line_to(bx + d * 34, by - 20)
+        cr.line_to(bx + d * 34, by + 20)
+        cr.close_path()
+        fill_path(cr, S.HOT_PINK)
+    cr.arc(bx, by, 9, 0, 2 * math.pi)
+    fill_path(cr, S.YELLOW)
 
 
 def picture_cat(cr):
@@ -456,35 +528,63 @@ def picture_gem(cr):
 
 
 def picture_bag(cr):
-    """10: a little handbag: a lilac bag with a golden handle, clasp and flap."""
-    n, t = 10, 0.3
-    sharp = (0, 2, 3, 4, 9)
-    # the handle above the bag
-    a, b = px((370, 690)), px((520, 680))
+    """10: a little handbag, the same on both sides: a golden handle over a lilac bag with a
+    darker flap and a golden clasp, within the dots' shape (x 195..574, y 338..700)."""
+    cx = 384
+    a, b = px((cx - 92, 560)), px((cx + 92, 560))
     cr.move_to(*a)
-    cr.curve_to(a[0], a[1] - 110, b[0], b[1] - 110, *b)
-    cr.set_line_width(16)
+    cr.curve_to(a[0], a[1] - 150, b[0], b[1] - 150, *b)
     cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    cr.set_line_width(22)
+    cr.set_source_rgb(*S.rgb(S.PLUM))
+    cr.stroke_preserve()
+    cr.set_line_width(14)
     cr.set_source_rgb(*S.rgb(S.ORANGE))
     cr.stroke()
-    shape(cr, n, S.LILAC_LIGHT, S.LILAC, t, sharp)
+    body = [(cx - 140, 570), (cx + 140, 570), (cx + 172, 350), (cx - 172, 350)]
+
+    def body_path():
+        p0, p1, p2, p3 = [px(p) for p in body]
+        r = 26
+        cr.move_to(p0[0] + r, p0[1])
+        cr.line_to(p1[0] - r, p1[1])
+        cr.curve_to(p1[0], p1[1], p1[0], p1[1], p1[0] + 3, p1[1] + r)
+        cr.line_to(p2[0] - 3, p2[1] - r)
+        cr.curve_to(p2[0], p2[1], p2[0], p2[1], p2[0] - r, p2[1])
+        cr.line_to(p3[0] + r, p3[1])
+        cr.curve_to(p3[0], p3[1], p3[0], p3[1], p3[0] + 3, p3[1] - r)
+        cr.line_to(p0[0] - 3, p0[1] + r)
+        cr.curve_to(p0[0], p0[1], p0[0], p0[1], p0[0] + r, p0[1])
+        cr.close_path()
+
+    body_path()
+    y0, y1 = px((0, 570))[1], px((0, 350))[1]
+    cr.set_source(S.vgradient(y0, y1, S.LILAC_LIGHT, S.LILAC))
+    cr.fill()
+    # the flap, a soft curve down to the clasp
     cr.save()
+    body_path()
     cr.clip()
-    # the flap
-    f0, f1 = px((150, 560)), px((620, 560))
-    cr.move_to(f0[0], 0)
-    cr.line_to(f0[0], f0[1])
-    cr.curve_to(f0[0] + 150, f0[1] + 90, f1[0] - 150, f1[1] + 90, f1[0], f1[1])
-    cr.line_to(f1[0], 0)
+    f0, f1 = px((cx - 180, 575)), px((cx + 180, 575))
+    tip = px((cx, 470))
+    cr.move_to(*f0)
+    cr.line_to(f0[0], px((0, 520))[1])
+    cr.curve_to(f0[0] + 80, tip[1], tip[0] - 60, tip[1], *tip)
+    cr.curve_to(tip[0] + 60, tip[1], f1[0] - 80, tip[1], f1[0], px((0, 520))[1])
+    cr.line_to(*f1)
     cr.close_path()
     fill_path(cr, S.LILAC_DARK, 0.55)
     cr.restore()
-    cx, cy = px((390, 500))
-    cr.arc(cx, cy, 20, 0, 2 * math.pi)
+    body_path()
+    _plum_stroke(cr)
+    x, y = px((cx, 478))
+    cr.arc(x, y, 20, 0, 2 * math.pi)
     fill_path(cr, S.YELLOW)
-    cr.arc(cx, cy, 8, 0, 2 * math.pi)
+    cr.arc(x, y, 20, 0, 2 * math.pi)
+    _plum_stroke(cr, 4)
+    cr.arc(x, y, 8, 0, 2 * math.pi)
     fill_path(cr, S.ORANGE)
-    stroke_outline(cr, n, t, sharp)
+    glint(cr, *px((cx - 100, 420)), 14, 30, 0.35)
 
 
 PICTURES = [picture_mirror, picture_jar, picture_tulip, picture_house, picture_dress,

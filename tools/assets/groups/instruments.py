@@ -316,7 +316,7 @@ def trumpet_key(k):
 
 WHITE_KEY = (190, 74)
 BLACK_KEY = (120, 42)
-PIANO_BTN = 40
+PIANO_BTN = 80
 SONG_ICONS = ["glowing-star", "bell", "crescent-moon", "dog-face", "sleeping-face"]
 
 
@@ -374,26 +374,31 @@ def keybed():
 
 
 def panel():
-    """Beside the keys: the panel holding the song buttons (y 366..592) and the speaker switch,
-    with a little music stand above and a speaker grille below. 150 x 620."""
-    w, h = 150, 620
+    """Beside the keys: the panel holding the song buttons and the speaker switch (80 across, in
+    two columns at design x 466.5 and 548, y 326..632), with a little music stand above and a
+    speaker grille below. 200 x 620 centred at (497, 515): the body spans design x 422..594, so
+    the canvas's left 25 columns are clear (the keys end at 431)."""
+    w, h = 200, 620
+    x0 = 25
+    bw = w - x0 - 3
     surf, cr = S.canvas(w, h)
-    S.rounded_rect(cr, 3, 3, w - 6, h - 6, 28)
+    S.rounded_rect(cr, x0, 3, bw, h - 6, 28)
     cr.set_source(S.vgradient(0, h, S.LILAC_LIGHT, S.LILAC))
     cr.fill_preserve()
     cr.set_source_rgb(*S.rgb(S.PLUM))
     cr.set_line_width(4)
     cr.stroke()
-    # the button well (design y 345..615 -> canvas 210..480)
-    S.rounded_rect(cr, 14, 196, w - 28, 296, 18)
+    # the button well (design y 320..640 -> canvas 185..505)
+    S.rounded_rect(cr, x0 + 8, 181, bw - 16, 328, 22)
     cr.set_source_rgba(1, 1, 1, 0.55)
     cr.fill()
-    S.paste_center(img := S.to_image(surf), S.emoji("musical-notes", 70), w / 2, 110)
+    cx = x0 + bw / 2
+    S.paste_center(img := S.to_image(surf), S.emoji("musical-notes", 70), cx, 96)
     surf = S.to_surface(img)
     cr = cairo.Context(surf)
     for row in range(4):
-        for col in range(5):
-            cr.arc(35 + col * 20, 530 + row * 18, 5, 0, 2 * math.pi)
+        for col in range(6):
+            cr.arc(cx - 50 + col * 20, 535 + row * 18, 5, 0, 2 * math.pi)
             cr.set_source_rgba(*S.rgb(S.PLUM, 0.45))
             cr.fill()
     return S.to_image(surf)
@@ -402,11 +407,11 @@ def panel():
 def piano_button(k, on):
     fill = S.HOT_PINK if on else (232, 226, 240)
     if k == 6:
-        icon = S.speaker_icon(48, S.WHITE if on else S.PLUM)
+        icon = S.speaker_icon(56, S.WHITE if on else S.PLUM)
         if not on:
             icon = S.slash(icon)
     else:
-        icon = S.emoji(SONG_ICONS[k - 1], 48)
+        icon = S.emoji(SONG_ICONS[k - 1], 56)
         if not on:
             icon = S.tint(icon, (190, 180, 200), 0.45)
     return S.glossy_button(PIANO_BTN, fill, icon=icon, icon_scale=0.66,

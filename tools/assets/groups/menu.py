@@ -209,7 +209,7 @@ TILES = [
     ("Music", "musical-keyboard"),
     ("Castle", "castle"),
     ("Cake", "birthday-cake"),
-    ("Princess Run", "running-shoe"),
+    ("Princess Run", "ballet-shoes"),
     ("Sliding Tiles", ("draw", "tiles", "")),
     ("ABC", ("draw", "text", "ABC")),
     ("123", ("draw", "text", "123")),
@@ -263,9 +263,10 @@ def _draw_picture(kind, text, w, h, i):
     elif kind == "dots":
         surf, cr = S.canvas(w, h)
         pts = []
+        # a star of five dots inside the picture well (the dots are 30 across)
         for k in range(5):
             a = -math.pi / 2 + k * 4 * math.pi / 5
-            pts.append((w / 2 + math.cos(a) * 50, h / 2 + 4 + math.sin(a) * 50))
+            pts.append((w / 2 + math.cos(a) * 38, h / 2 + 3 + math.sin(a) * 38))
         cr.set_line_width(6)
         cr.set_line_join(cairo.LINE_JOIN_ROUND)
         cr.set_source_rgb(*S.rgb(S.HOT_PINK))

@@ -41,10 +41,10 @@ COAT_SHADE = (246, 222, 240)
 MANE = [S.HOT_PINK, S.LILAC, S.SKY, S.MINT]
 HOOF = (190, 150, 250)
 
-# Buttons along the screen's foot at y 253.96, 118.8 apart (x 206.79 .. 563.21): 104 leaves a
-# gap of 15 between them. The gallery button sits in the screen's top-left corner at (204.3,
-# 792.04): 84 keeps it inside the screen.
-BUTTON = 104
+# Buttons along the screen's foot at y 253.96, 118.8 apart (x 206.79 .. 563.21): 78 across keeps
+# them on the screen (its foot at 216) with a gap of 40 between them. The gallery button sits
+# in the screen's top-left corner at (204.3, 792.04): 84 keeps it inside the screen.
+BUTTON = 78
 GALLERY = 84
 
 # The pop-up: the photo is the whole 768 x 1024 picture at 0.75 centred at (384, 482); what is not

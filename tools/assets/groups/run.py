@@ -188,6 +188,17 @@ def phone():
     S.rounded_rect(cr, cx - 46, ty - 6, 92, 12, 6)
     cr.set_source_rgb(*S.rgb(S.ROSE))
     cr.fill()
+    # the camera rhinestones either side of the speaker, as on the other phone
+    for dx, col in ((-80, S.SKY), (80, S.MINT)):
+        cr.arc(cx + dx, ty, 8, 0, 2 * math.pi)
+        cr.set_source_rgb(*S.rgb(S.WHITE))
+        cr.fill()
+        cr.arc(cx + dx, ty, 6, 0, 2 * math.pi)
+        cr.set_source_rgb(*S.rgb(col))
+        cr.fill()
+        cr.arc(cx + dx - 2, ty - 2, 2, 0, 2 * math.pi)
+        cr.set_source_rgba(1, 1, 1, 0.9)
+        cr.fill()
     by = wy + WIN_H + (bh - (wy + WIN_H)) / 2
     cr.arc(cx, by, 38, 0, 2 * math.pi)
     rg = cairo.RadialGradient(cx - 12, by - 14, 4, cx, by, 38)

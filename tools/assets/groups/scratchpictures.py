@@ -8,11 +8,11 @@ Size. Both activities centre the picture at (382.5, 575.4). The sliding tiles cu
 marker width right / one marker height down; the tile label at (15, 195) in a tile wants a
 tile about 160 x 218. With markers of 160 x 218 the grid covers x 142..622, y 248..902, so the
 picture's visible part is 480 x 654. The canvas is 481 x 655 with one transparent column on
-the right and one transparent row on top, so that its centre (382.5, 575.4) puts the visible
-part at x 142..622, y 247.9..901.9: within 0.1 of the grid (every solved tile then shows the
-picture's own pixels, not a blend of neighbours). It lies over the phone's screen
-(x 158..607, y 255..826) and a little of its bezel, and inside the scratch activity's
-picture area (x 140.4..627.4, y 247.43..912.43).
+the right and one transparent row on top, so that its centre puts the visible part within 0.1
+of the grid (every solved tile then shows the picture's own pixels, not a blend of
+neighbours). The sliding tiles stand the whole board 16 lower, at (382.5, 559.4), so that it
+ends at the top of the phone's screen (x 142..623, y 195..887); the scratch activity shows the
+card at 0.9 of its size, above its row of buttons.
 Covers made for the scratch activity must have this same canvas.
 
 Content. Each is a little scene: a sky-and-ground backdrop, one big friendly subject in the
@@ -25,7 +25,7 @@ the empty slot's black marker must never show through a tile.
 import math
 
 import cairo
-from PIL import Image
+from PIL import Image, ImageChops
 
 import style as S
 
@@ -213,16 +213,24 @@ def picture(family, n):
     frame = S.to_image(surf)
     out = img
     out.alpha_composite(frame)
+    # outside the frame's rounded corners the card is transparent, so a card scratched bare
+    # shows no corners of sky or grass
+    surf, cr = S.canvas(VW, VH)
+    S.rounded_rect(cr, 0, 0, VW, VH, 23)
+    cr.set_source_rgb(1, 1, 1)
+    cr.fill()
+    corners = S.to_image(surf).getchannel("A")
+    out.putalpha(ImageChops.multiply(out.getchannel("A"), corners))
     canvas = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     canvas.paste(out, (0, TOP))
     S.save_png(canvas, name)
 
 
 def puzzlescreen():
-    """The phone screen (449 x 571 at (382.5, 540.95)) under the jigsaw's outline and under the
-    scratch activity's picture (which covers it). Pale lilac with faint dots, so that the
-    colourful pieces and the outline stand out; a lighter shelf along the bottom 140 px
-    (design y 255..395) is the tray the jigsaw's loose pieces wait on (their centres at y 291)."""
+    """The phone screen (481 x 692 at (382.5, 540.95)) under the jigsaw's outline and under the
+    scratch activity's picture. Pale lilac with faint dots, so that the colourful pieces and the
+    outline stand out; a lighter shelf along the bottom 140 px (design y 195..335) is the tray
+    the jigsaw's loose pieces wait on (their centres at y 291)."""
     img = S.phone_screen(S.LILAC_LIGHT, S.mix(S.LILAC_LIGHT, S.PINK_LIGHT, 0.6), "dots",
                          pattern_color=S.WHITE, pattern_alpha=0.45, seed="puzzlescreen.png")
     surf, cr = S.canvas(S.SCREEN_W, S.SCREEN_H)

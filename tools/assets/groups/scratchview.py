@@ -7,7 +7,8 @@ Geometry the game depends on (design units, origin bottom left):
   is opaque wherever its picture is, so nothing of the picture shows before it is scratched, and
   is plainly a scratch-card surface: bright colours ("_color"), black and white ("_blackW") or
   silver grey ("_gray");
-- panel 470 x 110 centred at (383.5, 214.49); its buttons, 72 across (the picture reaches down to y 248), stand at
+- panel 470 x 80 centred at (383.5, 238.99), on the phone's screen (y 195..887) under the card,
+  which the game shows at 0.9 (y 280.65..870.15); its buttons, 72 across, stand at
   x 213.78, 326.1, 434.42 (about 110 apart) and the pencil at 550.23;
 - brushes 48, 72 and 100 across, each with a fully opaque core (erasing needs one);
 - the hand's fingertip is the centre of its picture (the game moves the picture's centre).
@@ -161,7 +162,7 @@ def buttons():
         face.alpha_composite(S.to_image(surf2))
         S.paste_center(face, S.fit(icon, 40, 40), BUTTON * 0.4, BUTTON * 0.4)
         S.save_png(face, f"pencil{k}.png")
-    S.save_png(S.rounded_panel(470, 110, fill=S.LILAC_LIGHT, border=S.WHITE, radius=36), "panel.png")
+    S.save_png(S.rounded_panel(470, 80, fill=S.LILAC_LIGHT, border=S.WHITE, radius=30), "panel.png")
 
 
 def hand():

@@ -8,7 +8,7 @@ tile: the mask is opaque over all of that (the cut keeps the picture only where 
 opaque, and a renderer that cannot blend by the target's alpha then gives the same tiles); only
 its rounded corners, outside that middle, are transparent, and they round the hole's corners.
 
-The grid lies over the tiles, centred like the picture at (382.5, 575.4), on the picture's
+The grid lies over the tiles, centred like the picture at (382.5, 559.4), on the picture's
 canvas (481 x 655, visible part x 0..479, rows 1..654): white lines on every tile edge so
 each tile reads as a card of its own, and a frame round the whole.
 """
@@ -42,10 +42,11 @@ def grid():
             cr.move_to(0, TOP + i * TILE_H)
             cr.line_to(w, TOP + i * TILE_H)
         cr.stroke()
-    for width, colour, alpha in ((10, S.PLUM, 0.35), (7, S.WHITE, 1.0)):
+    # the rim stays within the outer 5 px, clear of the tiles' numbers (7 px in from the corner)
+    for width, colour, alpha in ((6, S.PLUM, 0.35), (4, S.WHITE, 1.0)):
         cr.set_line_width(width)
         cr.set_source_rgba(*S.rgb(colour, alpha))
-        S.rounded_rect(cr, 2.5, TOP + 2.5, w - 5, h - 5, 16)
+        S.rounded_rect(cr, 2, TOP + 2, w - 4, h - 4, 16)
         cr.stroke()
     S.save_png(S.to_image(surf), "Box_grid.png")
 

@@ -6,8 +6,8 @@ from PIL import Image
 
 import style as S
 
-# The toy phone stands at (384, 512) and its screens at (384, 562), 449 x 571: the screen spans
-# x 159.5..608.5 and y 276.5..847.5.
+# The toy phone stands at (384, 512) and its screens at (384, 562), 481 x 692: the screen spans
+# x 143.5..624.5 and y 216..908.
 #
 # Keys stand at x 230 / 380 / 530 and y 750 / 630 / 510 / 390: 150 apart across and 120 down.
 # 130 x 100 leaves a finger-wide gap of 20 between neighbours; the left column starts at 165
@@ -29,6 +29,10 @@ CALLING_CAPTION_W = 150
 IS_CALLING_CAPTION_W = 390
 
 KEY_LABELS = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"]
+
+# The display: a strip on the idle screen behind the typed characters, eight places 40 apart
+# centred at x 245..525, y 836.97 (the top row of keys ends at 800): 372 x 76 at (385, 836.97).
+DISPLAY_W, DISPLAY_H = 372, 76
 
 
 def key(i, text):
@@ -75,6 +79,17 @@ def caption(text, w, fill, name):
     S.save_png(img, name)
 
 
+def display():
+    surf, cr = S.canvas(DISPLAY_W, DISPLAY_H)
+    S.rounded_rect(cr, 4, 4, DISPLAY_W - 8, DISPLAY_H - 8, 20)
+    cr.set_source_rgba(*S.rgb(S.WHITE, 0.85))
+    cr.fill_preserve()
+    cr.set_line_width(3)
+    cr.set_source_rgb(*S.rgb(S.PINK))
+    cr.stroke()
+    S.save_png(S.to_image(surf), "Phone_display.png")
+
+
 def captions():
     caption("Princess", PRINCESS_CAPTION_W, S.HOT_PINK, "princesstxt.png")
     caption("calling...", CALLING_CAPTION_W, S.LILAC_DARK, "callingtxt.png")
@@ -113,5 +128,6 @@ def generate(ctx):
     for i, text in enumerate(KEY_LABELS, start=1):
         key(i, text)
     buttons()
+    display()
     captions()
     sounds()

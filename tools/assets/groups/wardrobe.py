@@ -6,16 +6,17 @@ from PIL import Image
 
 import style as S
 
-# The phone stands at (384, 512), its screen at (384, 562): x 159.5..608.5, y 276.5..847.5.
+# The phone stands at (384, 512), its screen at (384, 562): x 143.5..624.5, y 216..908.
 #
-# Thumbnails stand at x 240 / 390 / 540, y 260, over the screen's foot: 150 apart, so 130 wide
-# leaves a gap of 20. Her hem is at 325 and the phone's home button below y 230 is covered by
-# them anyway; 100 high (210..310) keeps them clear of the hem.
-THUMB_W, THUMB_H = 130, 100
+# Thumbnails stand at x 240 / 390 / 540, y 260, at the screen's foot: 150 apart, so 130 wide
+# leaves a gap of 20. Her shoes end at y 296 and the screen at 216: 72 high (224..296) keeps
+# them on the screen and off her shoes.
+THUMB_W, THUMB_H = 130, 72
 
-# The banner replaces the thumbnails' row when she is dressed, at (386.5, 261.41): 440 wide
-# runs 166.5..606.5 (inside the phone's body), 100 high stays under the hem.
-BANNER_W, BANNER_H = 440, 100
+# The banner replaces the thumbnails' row when she is dressed, at (386.5, 261.41), rocking by a
+# skew of 5 degrees (which adds its width x tan 5 to its height): 360 x 40 stays within
+# y 225..298 while it rocks, between the screen's foot and her shoes.
+BANNER_W, BANNER_H = 360, 40
 
 # The restart button at (200.3, 810.51), the screen's top-left corner, beside her crown
 # (its left tip near x 330): 76 is a finger-sized target that stays inside the screen's edge.
@@ -29,18 +30,19 @@ def thumbnail(kind, n, fill, border):
     tile = S.rounded_panel(THUMB_W, THUMB_H, fill=fill, border=border, border_width=4)
     part = S.trim(Image.open(S.ctx().images / f"{kind}{n}.png").convert("RGBA"))
     # the item as large as the tile allows, with a margin inside the border
-    S.paste_center(tile, S.fit(part, THUMB_W - 24, THUMB_H - 22), THUMB_W / 2, THUMB_H / 2 - 2)
+    S.paste_center(tile, S.fit(part, THUMB_W - 24, THUMB_H - 16), THUMB_W / 2, THUMB_H / 2 - 2)
     S.save_png(tile, f"{kind}{n}thumb.png")
 
 
 def banner():
-    img = S.rounded_panel(BANNER_W, BANNER_H, fill=S.HOT_PINK, border=S.WHITE, border_width=5)
-    text = S.fit_text("Beautiful!", S.FONT_PLAYFUL, BANNER_W - 110, BANNER_H - 24, 64, fill=S.WHITE,
-                      outline=S.PLUM, outline_width=3)
-    S.paste_center(img, text, BANNER_W / 2, BANNER_H / 2 - 3)
+    img = S.rounded_panel(BANNER_W, BANNER_H, fill=S.HOT_PINK, border=S.WHITE, border_width=3,
+                          radius=16, shadow_offset=2)
+    text = S.fit_text("Beautiful!", S.FONT_PLAYFUL, BANNER_W - 90, BANNER_H - 8, 34, fill=S.WHITE,
+                      outline=S.PLUM, outline_width=2)
+    S.paste_center(img, text, BANNER_W / 2, BANNER_H / 2 - 1)
     # a star at each end
-    for x in (34, BANNER_W - 34):
-        S.paste_center(img, S.sparkle(44, S.YELLOW, S.YELLOW_LIGHT), x, BANNER_H / 2 - 3)
+    for x in (26, BANNER_W - 26):
+        S.paste_center(img, S.sparkle(30, S.YELLOW, S.YELLOW_LIGHT), x, BANNER_H / 2 - 1)
     S.save_png(img, "beautiful.png")
 
 
