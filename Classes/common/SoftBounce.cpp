@@ -17,6 +17,15 @@ void SoftBounce::play(Node* node) {
     if (auto bounce = create()) node->runAction(bounce.get());
 }
 
+void SoftBounce::play(Node* node, float restScale) {
+    if (!node || isBouncing(node)) return;
+    auto bounce = create();
+    if (!bounce) return;
+    bounce->restX_ = bounce->restY_ = restScale;
+    bounce->restGiven_ = true;
+    node->runAction(bounce.get());
+}
+
 bool SoftBounce::isBouncing(const Node* node) { return node && node->getActionByTag(kTag) != nullptr; }
 
 void SoftBounce::settle(Node* node) {
@@ -31,6 +40,7 @@ std::size_t SoftBounce::otherActions(const Node* node) {
 
 void SoftBounce::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    if (restGiven_) return;
     restX_ = target->getScaleX();
     restY_ = target->getScaleY();
 }
@@ -51,6 +61,14 @@ void SoftBounce::stop() {
     ActionInterval::stop();
 }
 
-RefPtr<Action> SoftBounce::clone() const { return create(); }
+RefPtr<Action> SoftBounce::clone() const {
+    auto copy = create();
+    if (copy && restGiven_) {
+        copy->restX_ = restX_;
+        copy->restY_ = restY_;
+        copy->restGiven_ = true;
+    }
+    return copy;
+}
 
 RefPtr<Action> SoftBounce::reverse() const { return create(); }

@@ -19,6 +19,9 @@ public:
 
     /// Bounces `node` unless it is already bouncing (a null node is ignored).
     static void play(engine::Node* node);
+    /// Bounces `node` about `restScale` and leaves it there: for a node still growing to its
+    /// size, whose scale at the tap is not the one it must end at.
+    static void play(engine::Node* node, float restScale);
     /// Whether `node` is bouncing now.
     [[nodiscard]] static bool isBouncing(const engine::Node* node);
     /// Ends a running bounce at once, back at the resting scale: for code about to scale the
@@ -38,4 +41,6 @@ private:
     static engine::RefPtr<SoftBounce> create();
 
     float restX_ = 1, restY_ = 1;
+    // a bounce given its resting scale keeps it instead of taking the node's scale at the start
+    bool restGiven_ = false;
 };

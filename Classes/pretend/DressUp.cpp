@@ -3,6 +3,7 @@
 #include "common/BoardWord.h"
 #include "common/CommonBackdrop.h"
 #include "common/SoundCueAction.h"
+#include "common/SoftBounce.h"
 #include "common/SpokenNames.h"
 #include "common/DressUpChoices.h"
 #include "common/Squeeze.h"
@@ -83,7 +84,7 @@ bool DressUp::init() {
 
     // the dresses pop in from their full size; the later rows grow from nothing
     for (Sprite* t : thumbs_[Dress])
-        t->runAction(Sequence::create({ScaleTo::create(0.2f, 0.5f), ScaleTo::create(0.2f, 1.0f)}).get());
+        t->runAction(Sequence::create({ScaleTo::create(0.2f, 0.5f), ScaleTo::create(0.2f, kThumbScale)}).get());
     for (int kind : {Wand, Crown})
         for (Sprite* t : thumbs_[std::size_t(kind)]) t->setScale(0);
 
@@ -103,10 +104,18 @@ void DressUp::onTouchEnded(Touch* touch, Event*) {
     for (int n = 1; n <= dressup::kItems; ++n) {
         // a thumbnail of the current row only, and only while the last choice has settled
         // (rows at scale 0 have an empty box anyway)
-        if (step_ < kSteps && !isBusy() && thumbs_[std::size_t(step_)][std::size_t(n - 1)]->getBoundingBox().containsPoint(p)) {
-            choose(Kind(step_), n);
-            chose = true;
+        if (step_ >= kSteps) break;
+        Sprite* thumb = thumbs_[std::size_t(step_)][std::size_t(n - 1)];
+        if (!thumb->getBoundingBox().containsPoint(p)) continue;
+        chose = true;
+        if (isBusy()) {
+            // refused while the last choice settles, but felt; the row may still be popping in,
+            // so the bounce ends at the size it is growing to
+            SoftBounce::play(thumb, kThumbScale);
+            continue;
         }
+        choose(Kind(step_), n);
+        break;
     }
     if (!chose && !isBusy() && (body_->getBoundingBox().containsPoint(p) || dress_->getBoundingBox().containsPoint(p))) giggle();
     if (restart_->isVisible() && restart_->getBoundingBox().containsPoint(p)) {
@@ -208,7 +217,7 @@ void DressUp::hideRow(Kind kind) {
 
 void DressUp::popRow(Kind kind, float firstScale, float firstSec) {
     for (Sprite* t : thumbs_[kind])
-        t->runAction(Sequence::create({ScaleTo::create(firstSec, firstScale), ScaleTo::create(0.2f, 1.0f)}).get());
+        t->runAction(Sequence::create({ScaleTo::create(firstSec, firstScale), ScaleTo::create(0.2f, kThumbScale)}).get());
 }
 
 void DressUp::select_thum() {

@@ -26,6 +26,8 @@ public:
     /// Touching her: a giggle, a smile and a swing of the skirt (its action's tag).
     static constexpr const char* kGiggleSound = "Giggle.mp3";
     static constexpr int kGiggleTag = 71;
+    /// The size a thumbnail pops in to.
+    static constexpr float kThumbScale = 1.0f;
     static constexpr float kThumbY = 260;
     static constexpr float kThumbX[3] = {240, 390, 540};
 

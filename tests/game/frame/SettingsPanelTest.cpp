@@ -1,8 +1,11 @@
 // The settings overlay every activity carries, tested on a probe activity.
+#include <algorithm>
 #include <filesystem>
 
 #include "GameFixture.h"
 #include "ProbeActivity.h"
+#include "music/Instrument.h"
+#include "music/Rhyme.h"
 
 using namespace engine;
 
@@ -171,3 +174,66 @@ TEST_F(SettingsPanelTest, OnALandscapeDesignAreaTheButtonSitsInTheTopLeftToo) {
     EXPECT_NEAR(r.midX(), 32, 0.5);
     EXPECT_NEAR(r.midY(), 694, 0.5);
 }
+
+// The activities that play music of their own: the overlay's menu button leaves it playing under
+// the dialog, "No" goes on with it, and only "Yes" (the back key) brings the game music back.
+struct OwnMusicCase {
+    const char* name;
+    int entry;
+};
+
+class OwnMusicMenuTest : public GameFixture, public ::testing::WithParamInterface<OwnMusicCase> {
+protected:
+    static engine::Vec2 worldPos(const Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+    /// Opens the case's activity and starts its own music.
+    void startOwnMusic() {
+        if (GetParam().entry == 12) {
+            auto* piano = openActivity<Instrument>(12);
+            ASSERT_NE(piano, nullptr);
+            advance(0.4);
+            while (piano->instrument() < Instrument::kPiano) {
+                tap(worldPos(piano->nextButton()));
+                advance(0.4);
+            }
+            tap(worldPos(piano->pianoButton(1)));
+        } else {
+            ASSERT_NE(openActivity<Rhyme>(GetParam().entry), nullptr);
+        }
+        advance(0.5);
+    }
+    void tapMenuButton() {
+        openOverlay();
+        tap(overlayButtonPoint(Setting_panel::kTagMenu));
+        ASSERT_FALSE(hostCalls().empty());
+        ASSERT_EQ(hostCalls().back(), "OpenKeyBackDialog");
+    }
+};
+
+TEST_P(OwnMusicMenuTest, TheMenuButtonKeepsTheActivitysMusicThroughNoAndYesBringsTheGameMusicBack) {
+    startOwnMusic();
+    const std::string own = audio().currentMusic();
+    ASSERT_NE(own, "music_game.mp3");
+    ASSERT_TRUE(IsBgChange);
+    Node* activity = Director::instance().getRunningScene();
+
+    // "No": the dialog closes and nothing reaches the game
+    audio().clear();
+    tapMenuButton();
+    advance(2.0);
+    EXPECT_EQ(audio().currentMusic(), own);
+    EXPECT_TRUE(std::none_of(audio().calls().begin(), audio().calls().end(),
+                             [](const AudioCall& c) { return c.call == "playBackgroundMusic"; }))
+        << "the song is not restarted either";
+    EXPECT_EQ(Director::instance().getRunningScene(), activity);
+
+    // "Yes": the back key, through the transit screen, to the game music
+    tapMenuButton();
+    pressBack();
+    EXPECT_NE(screen<Loading_Screen>(), nullptr);
+    EXPECT_EQ(audio().currentMusic(), "music_game.mp3");
+    EXPECT_FALSE(IsBgChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, OwnMusicMenuTest,
+                         ::testing::Values(OwnMusicCase{"Rhymes", 6}, OwnMusicCase{"PianoSong", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });

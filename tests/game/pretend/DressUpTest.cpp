@@ -2,6 +2,7 @@
 
 #include "BoardTestSupport.h"
 #include "common/DressUpChoices.h"
+#include "common/SoftBounce.h"
 
 using namespace engine;
 
@@ -177,6 +178,29 @@ TEST_F(DressUpTest, EveryChoiceIsNamedAfterItsCheerAndTouchingHerMakesHerGiggle)
     advance(0.8);
     tap(dress_->container()->convertToWorldSpace(dress_->body()->getPosition()));
     EXPECT_TRUE(effectPlayed(DressUp::kGiggleSound));
+}
+
+TEST_F(DressUpTest, AThumbnailTappedWhileTheLastChoiceSettlesBouncesAndEndsAtItsFullSize) {
+    ASSERT_NE(open(), nullptr);
+    tapThumb(DressUp::Dress, 1);
+    // the listener is back, the wands are still growing and the screen is still busy
+    advance(0.74);
+    ASSERT_TRUE(dress_->isListening());
+    ASSERT_TRUE(dress_->isBusy());
+    Sprite* wand = dress_->thumbnail(DressUp::Wand, 2);
+    ASSERT_LT(wand->getScale(), DressUp::kThumbScale) << "caught mid pop-in";
+    audio().clear();
+    tapThumb(DressUp::Wand, 2);
+    EXPECT_TRUE(SoftBounce::isBouncing(wand));
+    EXPECT_EQ(dress_->step(), 1);
+    EXPECT_TRUE(effects().empty()) << "a silent answer";
+    advance(0.4);
+    EXPECT_FALSE(SoftBounce::isBouncing(wand));
+    EXPECT_FLOAT_EQ(wand->getScaleX(), DressUp::kThumbScale) << "not left at the size it had at the tap";
+    EXPECT_FLOAT_EQ(wand->getScaleY(), DressUp::kThumbScale);
+    // settled: the same tap chooses
+    tapThumb(DressUp::Wand, 2);
+    EXPECT_EQ(dress_->step(), 2);
 }
 
 }  // namespace
