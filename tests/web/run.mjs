@@ -20,8 +20,6 @@ const only = process.env.TIARA_WEB_ONLY || '';
 // is far more)
 const CHANNEL_TOLERANCE = 8;
 const PIXEL_SHARE_TOLERANCE = 0.01;
-// menu entries whose first screen is not compared (see where it is used)
-const UNCOMPARED = [6];
 
 const results = [];
 async function check(name, fn) {
@@ -85,7 +83,7 @@ async function main() {
     const near = (a, b) => a.every((v, k) => Math.abs(v - b[k]) <= CHANNEL_TOLERANCE);
     // from the menu, or from an activity (back to the menu first)
     const freshEntry = async (n) => {
-      if ((await page.dump()).scene !== 'Levelscreen') await run('key back\nwait 2.0\n');
+      if (!['Levelscreen', 'Mainscreen'].includes((await page.dump()).scene)) await run('key back\nwait 2.0\n');
       if ((await page.dump()).scene === 'Mainscreen') await run(PLAY);
       await openEntry(page, n, run);
     };
@@ -138,7 +136,9 @@ async function main() {
 
     await check('every menu entry opens its activity', async () => {
       const opened = [];
-      await run('key back\nwait 2.0\n');
+      // from where the checks before left the game (the main screen's back key would open the
+      // desktop's exit dialog, which the page does not have)
+      if (!['Levelscreen', 'Mainscreen'].includes((await page.dump()).scene)) await run('key back\nwait 2.0\n');
       if ((await page.dump()).scene === 'Mainscreen') await run(PLAY);
       for (let n = 1; n <= 28; n++) {
         await openEntry(page, n, run);
@@ -162,9 +162,6 @@ async function main() {
         expect(r.status === 0, 'desktop run status ' + r.status);
         const bad = [];
         for (let n = 1; n <= 28; n++) {
-          // the rhymes' board once showed another picture in the page than on the desktop, on 2
-          // busy cores only: left out until that is understood
-          if (UNCOMPARED.includes(n)) continue;
           const webBytes = await page.outFile(`entry${n}.png`);
           const web = readPng(webBytes);
           const desk = readPng(fs.readFileSync(path.join(dir, 'out', `entry${n}.png`)));
