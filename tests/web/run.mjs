@@ -43,9 +43,24 @@ function skipUnlessReady() {
   if (!fs.existsSync(path.join(webDir, 'tiara.wasm'))) missing.push(`the page (${webDir}: make web)`);
   if (!fs.existsSync('/usr/bin/chromium')) missing.push('chromium (scripts/install-deps --web)');
   if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core'))) missing.push('playwright-core (npm ci in tests/web)');
-  if (missing.length === 0) return;
-  console.log('skipped: no ' + missing.join(', no '));
-  process.exit(77);
+  if (missing.length > 0) {
+    console.log('skipped: no ' + missing.join(', no '));
+    process.exit(77);
+  }
+  // a page built before the game's code or art last changed would be compared with a newer
+  // desktop build: make test builds it again first, a bare ctest does not
+  const builtAt = (f) => fs.existsSync(path.join(webDir, f)) ? fs.statSync(path.join(webDir, f)).mtimeMs : 0;
+  const newer = (dir, than) => fs.readdirSync(dir, { withFileTypes: true }).some((e) => {
+    const p = path.join(dir, e.name);
+    return e.isDirectory() ? newer(p, than) : fs.statSync(p).mtimeMs > than + 1000;
+  });
+  const root = path.join(here, '..', '..');
+  const stale = [['assets', builtAt('assets-rest.data')], ...['Classes', 'engine', 'app', 'host'].map((d) => [d, builtAt('tiara.wasm')])]
+    .filter(([d, than]) => newer(path.join(root, d), than)).map(([d]) => d);
+  if (stale.length > 0) {
+    console.log(`skipped: the page in ${webDir} is older than ${stale.join(', ')} (make web, or make test)`);
+    process.exit(77);
+  }
 }
 
 async function main() {
