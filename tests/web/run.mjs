@@ -20,8 +20,6 @@ const only = process.env.TIARA_WEB_ONLY || '';
 // is far more)
 const CHANNEL_TOLERANCE = 8;
 const PIXEL_SHARE_TOLERANCE = 0.01;
-// menu entries whose first screen is not compared (see where it is used)
-const UNCOMPARED = [6];
 
 const results = [];
 async function check(name, fn) {
@@ -45,9 +43,24 @@ function skipUnlessReady() {
   if (!fs.existsSync(path.join(webDir, 'tiara.wasm'))) missing.push(`the page (${webDir}: make web)`);
   if (!fs.existsSync('/usr/bin/chromium')) missing.push('chromium (scripts/install-deps --web)');
   if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core'))) missing.push('playwright-core (npm ci in tests/web)');
-  if (missing.length === 0) return;
-  console.log('skipped: no ' + missing.join(', no '));
-  process.exit(77);
+  if (missing.length > 0) {
+    console.log('skipped: no ' + missing.join(', no '));
+    process.exit(77);
+  }
+  // a page built before the game's code or art last changed would be compared with a newer
+  // desktop build: make test builds it again first, a bare ctest does not
+  const builtAt = (f) => fs.existsSync(path.join(webDir, f)) ? fs.statSync(path.join(webDir, f)).mtimeMs : 0;
+  const newer = (dir, than) => fs.readdirSync(dir, { withFileTypes: true }).some((e) => {
+    const p = path.join(dir, e.name);
+    return e.isDirectory() ? newer(p, than) : fs.statSync(p).mtimeMs > than + 1000;
+  });
+  const root = path.join(here, '..', '..');
+  const stale = [['assets', builtAt('assets-rest.data')], ...['Classes', 'engine', 'app', 'host'].map((d) => [d, builtAt('tiara.wasm')])]
+    .filter(([d, than]) => newer(path.join(root, d), than)).map(([d]) => d);
+  if (stale.length > 0) {
+    console.log(`skipped: the page in ${webDir} is older than ${stale.join(', ')} (make web, or make test)`);
+    process.exit(77);
+  }
 }
 
 async function main() {
@@ -85,7 +98,7 @@ async function main() {
     const near = (a, b) => a.every((v, k) => Math.abs(v - b[k]) <= CHANNEL_TOLERANCE);
     // from the menu, or from an activity (back to the menu first)
     const freshEntry = async (n) => {
-      if ((await page.dump()).scene !== 'Levelscreen') await run('key back\nwait 2.0\n');
+      if (!['Levelscreen', 'Mainscreen'].includes((await page.dump()).scene)) await run('key back\nwait 2.0\n');
       if ((await page.dump()).scene === 'Mainscreen') await run(PLAY);
       await openEntry(page, n, run);
     };
@@ -138,7 +151,9 @@ async function main() {
 
     await check('every menu entry opens its activity', async () => {
       const opened = [];
-      await run('key back\nwait 2.0\n');
+      // from where the checks before left the game (the main screen's back key would open the
+      // desktop's exit dialog, which the page does not have)
+      if (!['Levelscreen', 'Mainscreen'].includes((await page.dump()).scene)) await run('key back\nwait 2.0\n');
       if ((await page.dump()).scene === 'Mainscreen') await run(PLAY);
       for (let n = 1; n <= 28; n++) {
         await openEntry(page, n, run);
@@ -162,9 +177,6 @@ async function main() {
         expect(r.status === 0, 'desktop run status ' + r.status);
         const bad = [];
         for (let n = 1; n <= 28; n++) {
-          // the rhymes' board once showed another picture in the page than on the desktop, on 2
-          // busy cores only: left out until that is understood
-          if (UNCOMPARED.includes(n)) continue;
           const webBytes = await page.outFile(`entry${n}.png`);
           const web = readPng(webBytes);
           const desk = readPng(fs.readFileSync(path.join(dir, 'out', `entry${n}.png`)));
