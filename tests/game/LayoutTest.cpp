@@ -23,6 +23,7 @@
 #include "building/CastleMakingView.h"
 #include "common/CommonBackdrop.h"
 #include "games/ConnectDots.h"
+#include "games/Surprise.h"
 #include "music/Instrument.h"
 #include "music/Rhyme.h"
 #include "painting/CakeView.h"
@@ -32,6 +33,7 @@
 #include "pretend/Message_View.h"
 #include "pretend/PhoneLayout.h"
 #include "puzzles/BoxPuzzle.h"
+#include "puzzles/Memory_View.h"
 #include "puzzles/Puzzle.h"
 
 using namespace engine;
@@ -254,6 +256,48 @@ TEST_F(LayoutTest, EveryPlainActivityStaysOnItsScreen) {
         checkLayout("entry " + std::to_string(entry) + " at the start");
         advance(4.0);
         checkLayout("entry " + std::to_string(entry) + " after 4.5 s");
+    }
+}
+
+TEST_F(LayoutTest, SurpriseEggUntilTheToyIsOut) {
+    auto* eggs = openActivity<Surprise>(5);
+    ASSERT_NE(eggs, nullptr);
+    advance(1.0);
+    for (int i = 0; i < 20 && !(eggs->toy() && eggs->toy()->isVisible()); ++i) {
+        tap(Surprise::kCentre);
+        advance(1.0);
+        checkLayout("tap " + std::to_string(i + 1));
+    }
+    ASSERT_TRUE(eggs->toy() && eggs->toy()->isVisible()) << "the toy came out";
+    advance(1.0);
+    checkLayout("the toy and the shelf");
+}
+
+TEST_F(LayoutTest, MemoryCardsRoundByRound) {
+    auto* memory = openActivity<Memory_View>(7);
+    ASSERT_NE(memory, nullptr);
+    for (int round = 1; round <= 3; ++round) {
+        advance(2.0);
+        memory = screen<Memory_View>();
+        ASSERT_NE(memory, nullptr);
+        const std::string name = std::to_string(memory->cardCount()) + " cards";
+        checkLayout(name);
+        // turn the cards two by two, pairs by their faces
+        std::map<std::string, std::vector<Sprite*>> byFace;
+        for (Sprite* card : memory->cards()) {
+            auto* face = dynamic_cast<Sprite*>(card->getChildByTag(Memory_View::kFaceTag));
+            if (face) byFace[face->getFileName()].push_back(card);
+        }
+        for (auto& [face, pair] : byFace) {
+            for (Sprite* card : pair) {
+                tapNode(card);
+                advance(0.6);
+            }
+            advance(1.0);
+        }
+        EXPECT_EQ(memory->pairsFound() * 2, memory->cardCount()) << name;
+        checkLayout(name + " all found");
+        advance(4.0);
     }
 }
 
