@@ -81,7 +81,8 @@ protected:
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({dir_.string() + "/"});
         engine::log::setEchoToStderr(false);
-        logStart_ = engine::log::history().size();
+        engine::log::clearHistory();
+        logStart_ = 0;
     }
     void TearDown() override {
         engine::log::setEchoToStderr(true);

@@ -11,7 +11,10 @@ void GameTest::SetUp() {
     using namespace engine;
     Director::instance().reset();
     log::setEchoToStderr(std::getenv("TIARA_TEST_LOG") != nullptr);
-    logStart_ = log::history().size();
+    // each test reads its own lines: a whole binary's run (the shuffled one logs every test's
+    // lines in one process) would otherwise fill the history, and later lines go to stderr only
+    log::clearHistory();
+    logStart_ = 0;
 
     // a private writable folder per test, removed afterwards
     std::string tmpl = (fs::temp_directory_path() / "tiara-test-XXXXXX").string();
