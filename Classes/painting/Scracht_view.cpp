@@ -121,6 +121,8 @@ void Scracht_view::checkUncovered() {
     scratched_ = false;
     if (float(coveredSamples()) > float(coverBaseline_) * kLeftCoveredShare) return;
     cheered_ = true;
+    // a picture scratched bare from its edges never met the hint: it must not point at a done card
+    dismissHand();
     // the whole picture is out: a cheer, then what it is
     const int cheer = int(random::next() % 3) + 1;
     voice_->stopAllActions();
@@ -131,6 +133,14 @@ void Scracht_view::checkUncovered() {
     sparkle->setPosition(container_->convertToWorldSpace(kPictureAt));
     sparkle->setAutoRemoveOnFinish(true);
     addChild(sparkle.get(), 3);
+}
+
+void Scracht_view::dismissHand() {
+    if (handGone_) return;
+    handGone_ = true;
+    hand_->stopAllActions();
+    hand_->setVisible(false);
+    hand_->setPosition(kHandGone);
 }
 
 void Scracht_view::showMode(Mode m) {
@@ -153,13 +163,8 @@ void Scracht_view::pulse(Node* button) const {
 bool Scracht_view::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = recordTouch(touch);
     path_.start(p);
-    if (!handGone_ && kHintArea.containsPoint(p)) {
-        // the child has found the picture: the hint leaves for good, whatever this touch does
-        handGone_ = true;
-        hand_->stopAllActions();
-        hand_->setVisible(false);
-        hand_->setPosition(kHandGone);
-    }
+    // the child has found the picture: the hint leaves for good, whatever this touch does
+    if (kHintArea.containsPoint(p)) dismissHand();
     const Vec2 q = container_->convertToNodeSpace(touch->getLocation());
     if (pencil_->getBoundingBox().containsPoint(q)) {
         pulse(pencil_);

@@ -69,6 +69,8 @@ private:
     int coveredSamples();
     /// After a stroke: cheers once the picture is wholly uncovered.
     void checkUncovered();
+    // the pointing hint leaves for good
+    void dismissHand();
 
     engine::Layer* container_ = nullptr;
     std::array<engine::Sprite*, 3> modeButtons_{};

@@ -160,6 +160,8 @@ TEST_F(Scracht_viewTest, AWhollyUncoveredPictureGetsACheerAndItsNameOnce) {
     // the rest: a cheer, then the picture's name (the first picture is the unicorn)
     for (float y = box.midY(); y < box.maxY() + 10; y += 20) rub(y);
     ASSERT_TRUE(view->cheered());
+    // every stroke began beside the picture, so only the cheer sends the hint away
+    EXPECT_FALSE(view->hand()->isVisible()) << "no hand points at a finished card";
     advance(Scracht_view::kCheerCueSec + 0.1);
     const auto played = effects();
     const auto cheer = std::find_if(played.begin(), played.end(),
