@@ -101,20 +101,20 @@ bool Unicon::init() {
     donutButton_ = addSprite(board_, "donutthumb.png", {563.21f, kButtonY});
     galleryButton_ = addSprite(board_, "gallerythumb.png", kGalleryAt);
     shade_ = addSprite(board_, "popupbg.png", kCentre, false);
-    panel_ = addSprite(board_, "popuppanel.png", kCentre + Vec2{kSlideFrom, 0}, false);
+    panel_ = addSprite(board_, "popuppanel.png", kPopupAt + Vec2{kSlideFrom, 0}, false);
     close_ = addSprite(board_, "closebtn.png", kCloseShown, false);
     // waits off screen until the gallery brings it in
-    placeholder_ = addSprite(board_, "popup_dumyBG.png", kCentre + Vec2{700, 0});
+    placeholder_ = addSprite(board_, "popup_dumyBG.png", kPopupAt + Vec2{700, 0});
     placeholder_->setScale(0.9f);
 
     photoStamp_ = photoStamp();
     if (auto photo = loadPhoto()) {
-        photo->setPosition(kCentre);
+        photo->setPosition(kPopupAt);
         photo->setVisible(false);
         setPhoto(photo, kPhotoZ);
         // the pop-up stands ready for the gallery
-        slideIn(photo_, kCentre + Vec2{0, kPhotoDrop});
-        slideIn(panel_, kCentre);
+        slideIn(photo_, kPopupAt + Vec2{0, kPhotoDrop});
+        slideIn(panel_, kPopupAt);
         slideIn(close_, kCloseShown);
     }
 
@@ -309,24 +309,24 @@ void Unicon::flash() {
 void Unicon::camera_popup(const Image& picture, bool saved) {
     panel_->stopAllActions();
     close_->stopAllActions();
-    panel_->setPosition(kCentre + Vec2{kSlideFrom, 0});
+    panel_->setPosition(kPopupAt + Vec2{kSlideFrom, 0});
     close_->setPosition(kCloseShown + Vec2{kSlideFrom, 0});
     if (saved && !picture.empty()) {
         // the new photo straight from the pixels that were saved, not decoded back from the file
         auto photo = Sprite::createWithTexture(Texture::create(picture).get());
-        photo->setPosition(kCentre + Vec2{kSlideFrom, kPhotoDrop});
+        photo->setPosition(kPopupAt + Vec2{kSlideFrom, kPhotoDrop});
         setPhoto(photo, kNewPhotoZ);
         photo_->setVisible(true);
-        slideIn(photo_, kCentre + Vec2{0, kPhotoDrop});
+        slideIn(photo_, kPopupAt + Vec2{0, kPhotoDrop});
     } else {
         // no new photo to show: the placeholder, never the older photo as if it were new
         if (photo_) photo_->setVisible(false);
         placeholder_->stopAllActions();
-        placeholder_->setPosition(kCentre + Vec2{kSlideFrom, 0});
+        placeholder_->setPosition(kPopupAt + Vec2{kSlideFrom, 0});
         placeholder_->setVisible(true);
-        slideIn(placeholder_, kCentre);
+        slideIn(placeholder_, kPopupAt);
     }
-    slideIn(panel_, kCentre);
+    slideIn(panel_, kPopupAt);
     slideIn(close_, kCloseShown);
     shade_->setVisible(true);
     panel_->setVisible(true);
@@ -352,7 +352,7 @@ void Unicon::openGallery() {
         photoStamp_ = photoStamp();
         TextureCache::instance().removeTexturesOfFile(kPhotoFile);
         if (auto photo = loadPhoto()) {
-            photo->setPosition(kCentre + Vec2{kSlideFrom, kPhotoDrop});
+            photo->setPosition(kPopupAt + Vec2{kSlideFrom, kPhotoDrop});
             setPhoto(photo, kNewPhotoZ);
         }
     }
@@ -363,11 +363,11 @@ void Unicon::openGallery() {
     if (photo_) {
         photo_->setVisible(true);
         photo_->setScale(kPhotoScale);
-        slideIn(photo_, kCentre + Vec2{0, kPhotoDrop});
+        slideIn(photo_, kPopupAt + Vec2{0, kPhotoDrop});
     } else {
         placeholder_->setVisible(true);
-        slideIn(placeholder_, kCentre);
+        slideIn(placeholder_, kPopupAt);
     }
-    slideIn(panel_, kCentre);
+    slideIn(panel_, kPopupAt);
     slideIn(close_, kCloseShown);
 }

@@ -19,8 +19,10 @@ public:
     static constexpr const char* kPhotoFile = "Image_Save.png";
     static constexpr float kPhotoScale = 0.75f;
     static constexpr engine::Vec2 kCentre{384, 512};
-    static constexpr engine::Vec2 kPhotoShown{384, 482};
-    static constexpr engine::Vec2 kCloseShown{609.63f, 822.49f};
+    /// The photo pop-up stands in the middle of the phone's screen, its close button on its corner.
+    static constexpr engine::Vec2 kPopupAt{384, 562};
+    static constexpr engine::Vec2 kPhotoShown{384, 532};
+    static constexpr engine::Vec2 kCloseShown{590, 868};
     static constexpr int kPhotoZ = 50;
     static constexpr int kNewPhotoZ = 100;
     /// What she says when the child strokes her, and how long her happy blink lasts.

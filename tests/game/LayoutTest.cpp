@@ -17,13 +17,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameFixture.h"
+#include "BoardTestSupport.h"
 #include "OffscreenFrame.h"
 #include "StateDump.h"
 #include "building/CastleMakingView.h"
 #include "common/CommonBackdrop.h"
+#include "common/PairMatchingBoard.h"
 #include "games/ConnectDots.h"
 #include "games/Surprise.h"
+#include "learning/Abc_View.h"
+#include "learning/CountObject.h"
+#include "learning/Math_View.h"
+#include "learning/Number_View.h"
 #include "music/Instrument.h"
 #include "music/Rhyme.h"
 #include "painting/CakeView.h"
@@ -32,7 +37,9 @@
 #include "pretend/DressUp.h"
 #include "pretend/Message_View.h"
 #include "pretend/PhoneLayout.h"
+#include "pretend/Unicon.h"
 #include "puzzles/BoxPuzzle.h"
+#include "puzzles/Find_gift.h"
 #include "puzzles/Memory_View.h"
 #include "puzzles/Puzzle.h"
 
@@ -45,9 +52,9 @@ namespace {
 constexpr float kTolerance = 1.0f;
 
 // The backdrop and its drifting decorations lie behind the phone by design, and the phone's own
-// frame is what the rest is measured against.
+// frame is what the rest is measured against; a pop-up's shade dims the whole window, phone and all.
 const std::set<std::string> kBehindThePhone = {"playareabg.png", "bgobject.png", "particle.png", "phone.png",
-                                               "Run_Phone.png", "Run_screen_up.png"};
+                                               "Run_Phone.png", "Run_screen_up.png", "popupbg.png"};
 
 // Node types that draw pictures or text of their own (layers and plain nodes draw nothing;
 // particle bursts fly over the whole design area on purpose; a painting canvas is as large as
@@ -158,10 +165,10 @@ struct ScreenRules {
 
 }  // namespace
 
-class LayoutTest : public GameFixture {
+class LayoutTest : public BoardTest {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        BoardTest::SetUp();
         // TIARA_LAYOUT_SHOTS=DIR writes a picture of every state checked, to look at
         if (const char* dir = std::getenv("TIARA_LAYOUT_SHOTS")) {
             shotDir_ = dir;
@@ -520,4 +527,125 @@ TEST_F(LayoutTest, PrincessRunInItsWindow) {
     tap({384, 500});
     advance(0.3);
     checkLayout("jumping", rules);
+}
+
+TEST_F(LayoutTest, PonyWhileAndAfterEachTreatAndWithThePhotoPopup) {
+    auto* pony = openActivity<Unicon>(3);
+    ASSERT_NE(pony, nullptr);
+    advance(0.5);
+    const std::pair<Sprite*, const char*> treats[] = {
+        {pony->glassButton(), "the glass"}, {pony->milkButton(), "the milk"}, {pony->donutButton(), "the donut"}};
+    for (const auto& [treat, name] : treats) {
+        tapNode(treat);
+        advance(0.8);
+        checkLayout(std::string(name) + " being had");
+        for (int i = 0; i < 10 && pony->isBusy(); ++i) advance(0.5);
+        ASSERT_FALSE(pony->isBusy()) << name;
+        advance(0.5);
+        checkLayout(std::string(name) + " had");
+    }
+    tapNode(pony->galleryButton());
+    advance(1.0);
+    ASSERT_TRUE(pony->isPopupOpen());
+    checkLayout("the gallery before any photo");
+    tapNode(pony->closeButton());
+    advance(1.0);
+    tapNode(pony->cameraButton());
+    advance(1.0);
+    ASSERT_TRUE(pony->isPopupOpen());
+    ASSERT_NE(pony->photo(), nullptr);
+    // the photo is the phone's screen at three quarters with clear margins around it, which the
+    // tree cannot tell from a picture: the panel that frames it is what is measured
+    pony->photo()->setVisible(false);
+    checkLayout("the photo pop-up");
+    pony->photo()->setVisible(true);
+    tapNode(pony->closeButton());
+    advance(1.0);
+    checkLayout("the pop-up closed");
+}
+
+TEST_F(LayoutTest, FindTheGiftWithTheCupsLiftedAfterEitherPick) {
+    for (const bool right : {false, true}) {
+        auto* view = openActivity<Find_gift>(11);
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < 12 * 60 && !view->guessAllowed(); ++i) stepFrames(1);
+        ASSERT_TRUE(view->guessAllowed());
+        const std::string name = right ? "a right pick" : "a wrong pick";
+        checkLayout(name + ": waiting for it");
+        tapNode(view->cup(right ? view->giftCup() : (view->giftCup() + 1) % 3));
+        advance(0.4);
+        checkLayout(name + ": the cups lifted");
+        advance(1.0);
+        checkLayout(name + ": a moment later");
+    }
+}
+
+TEST_F(LayoutTest, LettersAndNumbersOnSeveralPages) {
+    struct Board {
+        int entry;
+        LetterStrip* (*strip)(Node*);
+        std::vector<int> pages;
+    };
+    const Board boards[] = {
+        {17, [](Node* n) { return static_cast<Abc_View*>(n)->strip(); }, {2, 9, 13, 23, 26}},
+        {18, [](Node* n) { return static_cast<Number_View*>(n)->strip(); }, {2, 7, 10, 4}},
+    };
+    for (const Board& board : boards) {
+        Node* view = openActivity(board.entry);
+        ASSERT_NE(view, nullptr);
+        advance(1.7);
+        for (const int page : board.pages) {
+            bringIntoView(board.strip(view), page);
+            tapTile(board.strip(view), page);
+            advance(0.6);
+            checkLayout("entry " + std::to_string(board.entry) + " page " + std::to_string(page));
+        }
+    }
+}
+
+TEST_F(LayoutTest, CountingAfterTheRightAnswer) {
+    for (int question = 1; question <= 3; ++question) {
+        auto* view = question == 1 ? openActivity<CountObject>(19) : screen<CountObject>();
+        ASSERT_NE(view, nullptr);
+        advance(1.5);
+        tapNode(view->numberButtons()[std::size_t(view->objectCount() - 1)]);
+        advance(0.5);
+        checkLayout(std::to_string(view->objectCount()) + " counted, the right answer");
+        advance(4.0);
+    }
+}
+
+TEST_F(LayoutTest, SumsAfterTheRightAnswer) {
+    for (const int entry : {23, 24, 25, 26}) {
+        auto* view = openActivity<Math_View>(entry);
+        ASSERT_NE(view, nullptr);
+        advance(1.0);
+        tapNode(view->optionButtons()[std::size_t(view->question().correct - 1)]);
+        advance(0.5);
+        checkLayout("entry " + std::to_string(entry) + " the right answer");
+    }
+}
+
+TEST_F(LayoutTest, MatchingBoardsMidWayAndAllMatched) {
+    // how far a right piece's tag lies from its left partner's, per board
+    for (const auto& [entry, offset] : {std::pair{21, 32}, std::pair{27, 100}, std::pair{28, 100}}) {
+        auto* board = openActivity<PairMatchingBoard>(entry);
+        ASSERT_NE(board, nullptr);
+        advance(0.5);
+        const std::string name = "entry " + std::to_string(entry);
+        const auto& left = board->leftPieces();
+        const auto& right = board->rightPieces();
+        for (const auto& piece : left) {
+            const auto partner = std::find_if(right.begin(), right.end(), [&, offset = offset](const auto& r) {
+                return r.hit->getTag() - piece.hit->getTag() == offset;
+            });
+            ASSERT_NE(partner, right.end()) << name;
+            dragTo(centreOf(piece.hit), centreOf(partner->hit), 2);
+            advance(0.25);
+            if (board->matchedPairs() == 1) checkLayout(name + " one pair matched");
+        }
+        ASSERT_EQ(board->matchedPairs(), int(left.size())) << name;
+        advance(0.5);
+        checkLayout(name + " all matched, celebrating");
+    }
 }

@@ -121,7 +121,7 @@ TEST_F(UniconTest, ThePhotoIsWrittenBeforeTheHostIsAskedAndShowsInThePopup) {
     EXPECT_EQ(first->getLocalZOrder(), Unicon::kNewPhotoZ);
     EXPECT_FLOAT_EQ(first->getScale(), Unicon::kPhotoScale);
     EXPECT_EQ(first->getPosition(), Unicon::kPhotoShown);
-    EXPECT_EQ(pony_->panel()->getPosition(), Unicon::kCentre);
+    EXPECT_EQ(pony_->panel()->getPosition(), Unicon::kPopupAt);
     EXPECT_EQ(pony_->closeButton()->getPosition(), Unicon::kCloseShown);
 
     // with the pop-up open only its close button answers
@@ -167,7 +167,7 @@ TEST_F(UniconTest, TheGalleryShowsTheLastPhotoInALaterRunOrThePlaceholder) {
     advance(0.3);
     EXPECT_TRUE(pony_->isPopupOpen());
     EXPECT_TRUE(pony_->placeholder()->isVisible());
-    EXPECT_EQ(pony_->placeholder()->getPosition(), Unicon::kCentre);
+    EXPECT_EQ(pony_->placeholder()->getPosition(), Unicon::kPopupAt);
     press(pony_->closeButton());
     takePhoto();
     press(pony_->closeButton());
@@ -183,7 +183,7 @@ TEST_F(UniconTest, TheGalleryShowsTheLastPhotoInALaterRunOrThePlaceholder) {
     advance(0.3);
     EXPECT_TRUE(pony_->photo()->isVisible());
     EXPECT_EQ(pony_->photo()->getPosition(), Unicon::kPhotoShown);
-    EXPECT_EQ(pony_->placeholder()->getPositionX(), Unicon::kCentre.x + 700) << "the placeholder stays away";
+    EXPECT_EQ(pony_->placeholder()->getPositionX(), Unicon::kPopupAt.x + 700) << "the placeholder stays away";
 }
 
 TEST_F(UniconTest, AnUnreadablePhotoCountsAsNone) {
@@ -210,7 +210,7 @@ TEST_F(UniconTest, APhotoThatCannotBeWrittenShowsThePlaceholderAndNeverReachesTh
     EXPECT_EQ(hostCallCount("SaveImageToAlbum"), 1);
     EXPECT_TRUE(pony_->isPopupOpen());
     EXPECT_TRUE(pony_->placeholder()->isVisible());
-    EXPECT_EQ(pony_->placeholder()->getPosition(), Unicon::kCentre);
+    EXPECT_EQ(pony_->placeholder()->getPosition(), Unicon::kPopupAt);
     EXPECT_EQ(pony_->photo(), older);
     EXPECT_FALSE(older->isVisible()) << "never the older photo as if it were new";
     bool logged = false;
