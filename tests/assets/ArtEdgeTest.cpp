@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -47,16 +46,6 @@ const std::vector<ExemptKind>& exemptKinds() {
           R"(guitarbutton\d\.png)", R"(guitarwire\d\.png)"}},
     };
     return kinds;
-}
-
-// Whole objects still drawn to a canvas edge, waiting for their redraw (the test prints which
-// still are); each leaves this list with it. Nothing may join it.
-const std::vector<const char*>& awaitingRedraw() {
-    static const std::vector<const char*> names{
-        R"(2musicnote\d\.png)", R"(ConnectDotsObject3\.png)", R"(Inst_Drom[56]\.png)",
-        R"(gitar\.png)", R"(xylophone\.png)", R"(phone\.png)", R"(Run_Phone\.png)",
-    };
-    return names;
 }
 
 bool matchesAny(const std::string& name, const std::vector<const char*>& patterns) {
@@ -110,7 +99,6 @@ TEST(ArtEdgeTest, NoWholeObjectIsCutByItsPicturesEdge) {
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 100u);
 
-    std::vector<std::string> stillAwaiting;
     int checked = 0;
     for (const fs::path& file : files) {
         const std::string name = file.filename().string();
@@ -120,10 +108,6 @@ TEST(ArtEdgeTest, NoWholeObjectIsCutByItsPicturesEdge) {
         const engine::Image img = engine::Image::load(file.string());
         ASSERT_FALSE(img.empty()) << name;
         const std::vector<std::string> sides = opaqueSides(img);
-        if (matchesAny(name, awaitingRedraw())) {
-            if (!sides.empty()) stillAwaiting.push_back(name);
-            continue;
-        }
         ++checked;
         if (sides.empty()) continue;
         std::string where;
@@ -132,9 +116,4 @@ TEST(ArtEdgeTest, NoWholeObjectIsCutByItsPicturesEdge) {
                       << " edge: leave a clear margin, or name its kind among the exempt ones";
     }
     EXPECT_GT(checked, 300);
-    if (!stillAwaiting.empty()) {
-        std::string names;
-        for (const auto& n : stillAwaiting) names += " " + n;
-        std::cout << "[ ArtEdge ] still drawn to their edge, waiting for a redraw:" << names << '\n';
-    }
 }

@@ -213,6 +213,13 @@ def phone():
         S.rounded_rect(cr, bx1 - 4, yy, 6, 44, 3)
         cr.set_source_rgb(*S.rgb(S.ROSE))
         cr.fill()
+    # the body's rim reaches the canvas's top and left edges: clear the outermost row and
+    # column so the phone ends in its antialiased rim, its shape otherwise in place
+    cr.set_operator(cairo.OPERATOR_CLEAR)
+    cr.rectangle(0, 0, w, 1)
+    cr.rectangle(0, 0, 1, h)
+    cr.fill()
+    cr.set_operator(cairo.OPERATOR_OVER)
     S.save_png(S.to_image(surf), "phone.png")
 
 

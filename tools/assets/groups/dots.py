@@ -237,10 +237,13 @@ def picture_tulip(cr):
     bx, by = px((386, 333.5))
     # stem and leaf first, under the flower
     cr.move_to(bx, by)
-    cr.curve_to(bx - 4, by + 40, bx + 6, by + 80, bx, PIC_H)
+    # the stem ends round just above the picture's bottom
+    cr.curve_to(bx - 4, by + 40, bx + 6, by + 80, bx, PIC_H - 12)
     cr.set_line_width(18)
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
     cr.set_source_rgb(*S.rgb(S.MINT_DARK))
     cr.stroke()
+    cr.set_line_cap(cairo.LINE_CAP_BUTT)
     cr.move_to(bx, PIC_H - 10)
     cr.curve_to(bx + 40, by + 40, bx + 110, by + 30, bx + 140, by + 10)
     cr.curve_to(bx + 110, by + 70, bx + 60, by + 95, bx, PIC_H - 10)

@@ -87,9 +87,10 @@ def xylophone_frame():
     cx, top = w / 2, 517.5 + h / 2     # design y of the canvas top
     surf, cr = S.canvas(w, h)
     pts = [(bar_length(k) / 2 - SCREW_IN, top - XYLO_Y[k - 1] - 3) for k in range(1, 9)]
-    # extend the rails a little past the first and last bars
-    ext_lo = (pts[0][0] + 4, pts[0][1] + 32)
-    ext_hi = (pts[-1][0] - 2, pts[-1][1] - 28)
+    # extend the rails a little past the first and last bars, as far as the canvas lets the
+    # round ends and the wheels stay whole (the first bar's screws are 32.5 above its bottom)
+    ext_lo = (pts[0][0] + 4, pts[0][1] + 7)
+    ext_hi = (pts[-1][0] - 2, pts[-1][1] - 8)
     rail = [ext_lo] + pts + [ext_hi]
     for side in (-1, 1):
         cr.new_path()
@@ -183,7 +184,7 @@ def drum_image(k):
         surf, cr = _drum_head(S.SKY_DARK, r=54)
         return S.to_image(surf)
     if k == 5:
-        surf, cr = _drum_head(S.HOT_PINK, head=(255, 236, 245), r=60, lugs=8)
+        surf, cr = _drum_head(S.HOT_PINK, head=(255, 236, 245), r=58, lugs=8)
         S.heart_path(cr, c, c + 2, 34)
         cr.set_source_rgb(*S.rgb(S.HOT_PINK))
         cr.fill()
@@ -198,7 +199,8 @@ def drum_image(k):
         cr.stroke()
         for i in range(6):
             a = 2 * math.pi * i / 6
-            cr.arc(c + 52 * math.cos(a), c + 52 * math.sin(a), 9, 0, 2 * math.pi)
+            # a little inside the ring's middle, so the jingles on the sides stay whole
+            cr.arc(c + 50 * math.cos(a), c + 50 * math.sin(a), 9, 0, 2 * math.pi)
             _fill_stroke(cr, GOLD, GOLD_DARK, 2)
         for i in range(5):
             a = 2 * math.pi * i / 5 + 0.6
@@ -424,7 +426,7 @@ GUITAR_W, GUITAR_H = 320, 620
 GUITAR_AT = (387, 516)
 CHORD_NAMES = ["C", "Dm", "Em", "F", "G", "Am", "G7", "C"]
 BUTTON_W, BUTTON_H = 80, 34
-STRING_W, STRING_L = 14, 230
+STRING_W, STRING_L = 14, 220
 
 
 def guitar():
@@ -450,8 +452,9 @@ def guitar():
     by = py(330)
     cr.move_to(cx, py(470))
     cr.curve_to(cx + 90, py(470), cx + 100, py(410), cx + 112, by - 20)
-    cr.curve_to(cx + 160, by + 20, cx + 160, py(200), cx, py(200))
-    cr.curve_to(cx - 160, py(200), cx - 160, by + 20, cx - 112, by - 20)
+    # the lower bout ends at y 210, its rim 2 above the canvas's bottom (y 206)
+    cr.curve_to(cx + 160, by + 20, cx + 160, py(210), cx, py(210))
+    cr.curve_to(cx - 160, py(210), cx - 160, by + 20, cx - 112, by - 20)
     cr.curve_to(cx - 100, py(410), cx - 90, py(470), cx, py(470))
     cr.close_path()
     g = cairo.RadialGradient(cx - 30, py(360), 20, cx, py(320), 200)
@@ -467,8 +470,8 @@ def guitar():
     _fill_stroke(cr, (90, 40, 50), WOOD_DARK, 6)
     S.rounded_rect(cr, cx - 45, py(470), 90, 30, 8)
     _fill_stroke(cr, WOOD_DARK, width=3)
-    # the bridge under the strings' foot
-    S.rounded_rect(cr, cx - 80, py(212), 160, 18, 6)
+    # the bridge under the strings' foot (the strings, 220 long at y 320, end at y 210)
+    S.rounded_rect(cr, cx - 72, py(228), 144, 18, 6)
     _fill_stroke(cr, WOOD_DARK, width=3)
     for y in range(480, 800, 40):
         cr.move_to(cx - 44, py(y))
@@ -528,6 +531,11 @@ def music_note(shape, k):
         cr.restore()
 
     def draw(paint):
+        if shape == 2:      # the wide pair a little narrower, so its white rim fits the canvas
+            cr.save()
+            cr.translate(NOTE_W / 2, 0)
+            cr.scale(0.95, 1)
+            cr.translate(1.8 - NOTE_W / 2, 0)
         if shape == 1:      # an eighth note
             head(22, 68)
             paint()
@@ -560,6 +568,8 @@ def music_note(shape, k):
             paint()
             S.heart_path(cr, 50, 18, 16)
             paint()
+        if shape == 2:
+            cr.restore()
 
     def outline():
         cr.set_source_rgb(*S.rgb(S.WHITE))

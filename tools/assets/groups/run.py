@@ -165,10 +165,11 @@ def phone():
     w, h = PHONE_W, PHONE_H
     surf, cr = S.canvas(w, h)
     bw, bh = w - 8, h - 10
-    # the same shell as the other phone, moved to centre its bezels on the window
+    # the same shell as the other phone, moved to centre its bezels on the window; its top
+    # 2 lower (its bottom in place) so the rim stays whole on the canvas
     cr.save()
-    cr.translate(5.5, 0)
-    S.phone_shell(cr, w - 8, h)
+    cr.translate(5.5, 2)
+    S.phone_shell(cr, w - 8, h - 2)
     cr.restore()
     wx = w / 2 + (WIN_CX - 384) - WIN_W / 2
     wy = h / 2 - (WIN_CY - 505.51) - WIN_H / 2
