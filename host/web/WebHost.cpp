@@ -5,6 +5,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "PictureCopy.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -59,10 +60,18 @@ void WebHost::offerPicture(const char* why) {
         engine::log::warn(std::string("host: no picture to offer for the ") + why + " (" + path + ")");
         return;
     }
+    // the parent gets the desktop's copy: cut to the picture and opaque, not the mostly
+    // transparent frame the game keeps
+    const engine::Image picture = engine::Image::decode(*bytes, path);
+    const auto copy = picture.empty() ? std::nullopt : parentCopyOf(picture).encodePng();
+    if (!copy) {
+        engine::log::warn(std::string("host: cannot make the parent's copy for the ") + why + " (" + path + ")");
+        return;
+    }
     const std::string name = pictureName(std::time(nullptr));
     engine::log::info(std::string("host: offering ") + name + " (" + why + ")");
 #ifdef __EMSCRIPTEN__
-    tiaraOfferPicture(bytes->data(), int(bytes->size()), name.c_str());
+    tiaraOfferPicture(copy->data(), int(copy->size()), name.c_str());
 #endif
 }
 

@@ -257,7 +257,11 @@ async function main() {
       const download = await downloading;
       expect(/^Tiara-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()), 'name ' + download.suggestedFilename());
       const png = readPng(fs.readFileSync(await download.path()));
-      expect(png.w === 768 && png.h === 1024, `picture ${png.w} x ${png.h}`);
+      // the parent's copy, as on the desktop: cut to the picture, opaque throughout
+      expect(png.w > 0 && png.w <= 768 && png.h > 0 && png.h <= 1024, `picture ${png.w} x ${png.h}`);
+      let seeThrough = 0;
+      for (let i = 3; i < png.rgba.length; i += 4) if (png.rgba[i] !== 255) ++seeThrough;
+      expect(seeThrough === 0, `${seeThrough} pixels not opaque`);
     });
     await check('the settings file and the shared picture survive a reload', async () => {
       // the save reaches the browser's storage a moment after the file is written
