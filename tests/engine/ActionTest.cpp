@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GameTest.h"
+#include "WatchedNode.h"
 
 using namespace engine;
 
@@ -459,15 +460,6 @@ TEST_F(ActionTest, NodeNobodyHoldsYetSurvivesItsOwnActionsAndTimers) {
     EXPECT_FALSE(owner->isScheduled("soon"));
 }
 
-namespace {
-// a node that says when it is destroyed
-struct Watched : Node {
-    explicit Watched(bool* gone) : gone_(gone) {}
-    ~Watched() override { *gone_ = true; }
-    bool* gone_;
-};
-}  // namespace
-
 // An action may hold the last reference to its own node (a call that keeps its screen): when that
 // action ends, the node dies and its destructor stops the node's other actions while the action
 // manager is still tidying away the one that ended.
@@ -492,7 +484,7 @@ TEST_F(ActionTest, AnActionHoldingTheLastReferenceToItsNodeMayEndInAnyWay) {
         bool gone = false;
         // the doomed node's actions lie between another node's, so the list moves when they go
         node->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-        auto doomed = make<Watched>(&gone);
+        auto doomed = make<WatchedNode>(&gone);
         doomed->runAction(MoveBy::create(10, {100, 0}));
         RefPtr<Node> keep(doomed);
         auto holder = Sequence::create({DelayTime::create(c.end ? 10.f : 0.05f), CallFunc::create([keep] {})});

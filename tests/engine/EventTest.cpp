@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTest.h"
+#include "WatchedNode.h"
 
 using namespace engine;
 
@@ -246,15 +247,6 @@ TEST_F(EventTest, AHandlerThatEndsItsOwnTouchStopsItsDispatch) {
     }
 }
 
-namespace {
-// a node that says when it is destroyed
-struct Watched : Node {
-    explicit Watched(bool* gone) : gone_(gone) {}
-    ~Watched() override { *gone_ = true; }
-    bool* gone_;
-};
-}  // namespace
-
 // A listener's handler may hold the last reference to a node with listeners of its own (a
 // screen that has gone): when the holder leaves, that node dies, and its destructor removes its
 // listeners while the dispatcher is still delivering, or tidying away, the one that left.
@@ -287,7 +279,7 @@ TEST_F(EventTest, AListenerHoldingTheLastReferenceToANodeMayLeaveInAnyWay) {
         auto bystander = child(scene, 0);
         listen(bystander, "bystander", /*claim*/ true, /*swallow*/ false);
         auto perch = child(scene, 1);
-        auto doomed = make<Watched>(&gone);
+        auto doomed = make<WatchedNode>(&gone);
         listen(doomed, "doomed");
         auto keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [](KeyCode, Event*) {};

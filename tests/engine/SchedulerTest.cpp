@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTest.h"
+#include "WatchedNode.h"
 
 using namespace engine;
 
@@ -144,15 +145,6 @@ TEST_F(SchedulerTest, CallbacksOfACleanedUpNodeStop) {
     EXPECT_EQ(calls, 2);
 }
 
-namespace {
-// a node that says when it is destroyed
-struct Watched : Node {
-    explicit Watched(bool* gone) : gone_(gone) {}
-    ~Watched() override { *gone_ = true; }
-    bool* gone_;
-};
-}  // namespace
-
 // A callback may hold the last reference to its own node (or, with no node, to a screen, as a
 // photo being saved does): when its timer ends, the node dies, and its destructor drops the node's
 // other timers while the scheduler is still tidying away the one that ended.
@@ -180,7 +172,7 @@ TEST_F(SchedulerTest, ATimerHoldingTheLastReferenceToItsNodeMayEndInAnyWay) {
         int bystanderRuns = 0, doomedRuns = 0;
         // the doomed node's timers lie between other nodes' timers, so the list moves when they go
         node->schedule([&](float) { ++bystanderRuns; }, 0, "before");
-        auto doomed = make<Watched>(&gone);
+        auto doomed = make<WatchedNode>(&gone);
         for (const char* key : {"a", "b", "c"}) doomed->schedule([&](float) { ++doomedRuns; }, 0, key);
         scheduler.scheduleOnce([keep = RefPtr<Node>(doomed)](float) {}, c.ownTarget ? doomed.get() : nullptr,
                                c.end ? 10.f : 0.05f, "holder");
