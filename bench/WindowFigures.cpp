@@ -496,7 +496,10 @@ void BM_FirstWindow(benchmark::State& state) {
     args.insert(args.end(), {"--script", script("one_frame.txt", "wait 0.0167\nquit\n").string()});
     // the watched run stays a moment, so its first picture is seen before the window goes
     watched.insert(watched.end(), {"--script", script("short_stay.txt", "wait 0.3\nquit\n").string()});
-    std::vector<double> mapped, picture;
+    // the floor: the same SDL window and renderer with nothing of the game, started alternately
+    // with the game so both see the same load
+    const std::vector<std::string> bare = {TIARA_BARE_WINDOW_EXE};
+    std::vector<double> mapped, picture, bareMapped, barePicture;
     double bestRun = 1e9;
     for (auto _ : state) {
         const RunResult r = run(args, windowEnv());
@@ -511,6 +514,10 @@ void BM_FirstWindow(benchmark::State& state) {
         state.SetIterationTime(seen.mapped);
         mapped.push_back(seen.mapped);
         if (seen.firstPicture >= 0) picture.push_back(seen.firstPicture);
+        const tiara::bench::WindowAppearance floor =
+            tiara::bench::watchFirstWindow(Xvfb::instance().display(), bare, environWith(windowEnv()));
+        if (floor.mapped >= 0) bareMapped.push_back(floor.mapped);
+        if (floor.firstPicture >= 0) barePicture.push_back(floor.firstPicture);
     }
     auto median = [](std::vector<double> v) {
         if (v.empty()) return -1.0;
@@ -519,17 +526,24 @@ void BM_FirstWindow(benchmark::State& state) {
     };
     const double m = median(mapped), best = *std::min_element(mapped.begin(), mapped.end());
     constexpr double kWindowBudgetSec = 0.040, kPictureBudgetSec = 0.100;
-    const double p = median(picture);
-    char label[360];
+    const double p = median(picture), bm = median(bareMapped), bp = median(barePicture);
+    // a budget under what the bare window itself takes cannot be met by anything the game does
+    auto belowFloor = [](double budget, double floor) { return floor > budget ? ", below the bare window's own" : ""; };
+    char label[520];
     std::snprintf(label, sizeof label,
-                  "exec to the window on the display: median %.0f ms, best %.0f (budget <= %.0f ms: %s); "
-                  "to its first picture: median %.0f ms (budget <= %.0f ms: %s); a whole run showing one frame, start "
-                  "to exit: %.0f ms",
-                  m * 1000, best * 1000, kWindowBudgetSec * 1000, m <= kWindowBudgetSec ? "met" : "MISSED", p * 1000,
-                  kPictureBudgetSec * 1000, p >= 0 && p <= kPictureBudgetSec ? "met" : "MISSED", bestRun * 1000);
+                  "exec to the window on the display: median %.0f ms, best %.0f (budget <= %.0f ms%s: %s); "
+                  "to its first picture: median %.0f ms (budget <= %.0f ms%s: %s); the bare window (the same SDL "
+                  "window and renderer, nothing else): %.0f ms to the window, %.0f ms to its picture; a whole run "
+                  "showing one frame, start to exit: %.0f ms",
+                  m * 1000, best * 1000, kWindowBudgetSec * 1000, belowFloor(kWindowBudgetSec, bm),
+                  m <= kWindowBudgetSec ? "met" : "MISSED", p * 1000, kPictureBudgetSec * 1000,
+                  belowFloor(kPictureBudgetSec, bp), p >= 0 && p <= kPictureBudgetSec ? "met" : "MISSED", bm * 1000,
+                  bp * 1000, bestRun * 1000);
     state.SetLabel(label);
     state.counters["mapped_ms"] = m * 1000;
-    state.counters["picture_ms"] = median(picture) * 1000;
+    state.counters["picture_ms"] = p * 1000;
+    state.counters["bare_mapped_ms"] = bm * 1000;
+    state.counters["bare_picture_ms"] = bp * 1000;
 }
 BENCHMARK(BM_FirstWindow)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
