@@ -233,6 +233,7 @@ bool Session::Impl::setUp(const ApplicationFactory& makeApp) {
              "--headless --script FILE");
         return false;
     }
+    app->applicationDidOpenWindow();
     director().setFrameSize(window->size());
     installRenderer();
     desktop = installHost();

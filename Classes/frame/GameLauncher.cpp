@@ -18,14 +18,31 @@ void GameLauncher::initGLContextAttrs() {
     Application::setGLContextAttrs(attrs);
 }
 
+namespace {
+// a file in the writable folder shadows a packaged asset of the same name
+void lookInWritableFolderFirst() {
+    auto& files = FileUtils::instance();
+    files.setSearchPaths({files.writablePath()});
+}
+}  // namespace
+
+void GameLauncher::applicationDidOpenWindow() {
+    lookInWritableFolderFirst();
+    // the title's pictures decode while the renderer starts, so its first frame waits for none of
+    // them: the largest on a thread of its own, the others together on another
+    std::vector<std::string> pictures = Mainscreen::firstFramePictures();
+    auto& cache = TextureCache::instance();
+    cache.preloadInBackground({pictures.front()});
+    cache.preloadInBackground({pictures.begin() + 1, pictures.end()});
+}
+
 bool GameLauncher::applicationDidFinishLaunching() {
     auto& director = Director::instance();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
 
-    // a file in the writable folder shadows a packaged asset of the same name
+    lookInWritableFolderFirst();
     auto& files = FileUtils::instance();
-    files.setSearchPaths({files.writablePath()});
     // a save cut short last time (the game killed mid-write) left its temporary file behind
     FileUtils::removeStaleTemporaries(files.writablePath());
 

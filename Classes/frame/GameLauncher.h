@@ -15,6 +15,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
+    /// Sets up the file lookup and starts decoding the title screen's pictures in the background.
+    void applicationDidOpenWindow() override;
 
     // Host calls; each returns at once and changes no game state.
     /// Host "showFullAd".

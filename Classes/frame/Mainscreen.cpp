@@ -43,14 +43,19 @@ bool hits(const Sprite* s, Vec2 p) { return s && s->getBoundingBox().containsPoi
 
 RefPtr<Scene> Mainscreen::createScene() { return makeScreenScene<Mainscreen>(); }
 
+std::vector<std::string> Mainscreen::firstFramePictures() {
+    return {"mainscreenbg.png", "title.png", "princess_level.png", "play1.png",
+            isMusicOnOff ? "musicoff_main.png" : "musicon_main.png", "musicon_main.png",
+            isSoundOnOff ? "soundoff_main.png" : "soundon_main.png", "soundon_main.png",
+            "play2.png"};
+}
+
 bool Mainscreen::init() {
     if (!Layer::init()) return false;
     // everything the first frame shows, decoded side by side before the nodes ask for it one by
-    // one (the largest first): the game's first picture after the window opens comes sooner
-    TextureCache::instance().preload({"mainscreenbg.png", "title.png", "princess_level.png", "play1.png",
-                                      isMusicOnOff ? "musicoff_main.png" : "musicon_main.png", "musicon_main.png",
-                                      isSoundOnOff ? "soundoff_main.png" : "soundon_main.png", "soundon_main.png",
-                                      "play2.png"});
+    // one: the game's first picture after the window opens comes sooner (what the launcher
+    // started decoding while the renderer started is waited for, not decoded again)
+    TextureCache::instance().preload(firstFramePictures());
 
     // every visit to the title clears the dress-up's choices
     auto& store = KeyValueStore::instance();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "frame/ScreenLayer.h"
 
 /// The title screen: title, play button, princess and the sound and music toggles.
@@ -7,6 +10,8 @@ class Mainscreen : public ScreenLayer {
 public:
     /// A scene holding one new main screen.
     static engine::RefPtr<engine::Scene> createScene();
+    /// Every picture the screen's first frame shows (the largest first).
+    static std::vector<std::string> firstFramePictures();
     bool init() override;
 
     /// Opens the activity menu in a 0.2 s tiled fade.

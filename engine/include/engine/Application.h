@@ -26,6 +26,9 @@ public:
     virtual void applicationWillEnterForeground() = 0;
     /// Context attributes for the display, asked before the window exists.
     virtual void initGLContextAttrs() {}
+    /// The window is on the display and its renderer comes next: work for the first screen that
+    /// needs no renderer (decoding its pictures in the background) started here runs meanwhile.
+    virtual void applicationDidOpenWindow() {}
 
     /// The one application, or nullptr.
     static Application* getInstance();

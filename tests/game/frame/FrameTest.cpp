@@ -10,6 +10,7 @@
 #include "FakeFileSystem.h"
 #include "GameFixture.h"
 #include "frame/GameLauncher.h"
+#include "frame/Mainscreen.h"
 #include "common/SoundCueAction.h"
 #include "frame/mHelper.h"
 
@@ -55,6 +56,26 @@ TEST_F(LauncherTest, AFileInTheWritableFolderShadowsAPackagedAsset) {
     EXPECT_EQ(FileUtils::instance().fullPathFor("Image_Save.png"), writableDir() + "Image_Save.png");
     // packaged assets are still found after it
     EXPECT_FALSE(FileUtils::instance().fullPathFor("playareabg.png").empty());
+}
+
+TEST_F(LauncherTest, TheTitlesPicturesDecodedWhileTheRendererStartsAreTheOnesItShows) {
+    // decoded before the main screen exists, they must still come through the game's own lookup:
+    // a copy in the writable folder before the packaged one
+    ASSERT_TRUE(Image::filled(3, 2, {10, 20, 30, 255}).savePng(writableDir() + "title.png"));
+    FileUtils::instance().setSearchPaths({});  // as a fresh process starts
+    auto app = createGameApplication();
+    app->applicationDidOpenWindow();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    stepFrames(1);
+    auto* main = screen<Mainscreen>();
+    ASSERT_NE(main, nullptr);
+    const Texture* title = main->title()->getTexture();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->sourceFile(), writableDir() + "title.png");
+    EXPECT_EQ(title->width(), 3);
+    // and every picture of the first frame is there, each found once
+    for (const std::string& name : Mainscreen::firstFramePictures())
+        EXPECT_NE(TextureCache::instance().getTextureForKey(name), nullptr) << name;
 }
 
 TEST_F(LauncherTest, BackgroundPausesEverythingAndForegroundResumesAtTheSameVolume) {
