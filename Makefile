@@ -56,9 +56,10 @@ web-for-tests:
 web-run: web
 	python3 host/web/serve.py build/web
 
-# the page's figures in headless chromium: transfer, first frame, step and frame, memory
-web-bench: web-for-tests
-	node tests/web/bench.mjs build/web
+# the page's figures in headless chromium (transfer, first frame, tap to sound, step and frame,
+# memory), the desktop build's step and frame of the same screen beside them
+web-bench: web-for-tests release
+	node tests/web/bench.mjs build/web build/release/bench/tiara_bench
 
 assets:
 	@scripts/install-deps --assets

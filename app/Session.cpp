@@ -606,6 +606,10 @@ bool Session::start(const ApplicationFactory& makeApp) {
 
 bool Session::tick() { return impl_->tick(); }
 
+void Session::handleInput() {
+    if (!impl_->ended()) impl_->handleWindowEvents(true);
+}
+
 void Session::play(const std::vector<ScriptCommand>& commands) {
     auto& m = *impl_;
     m.script = commands;

@@ -56,6 +56,10 @@ public:
     /// One turn of the real-time loop: the window's events, then every fixed step due by now
     /// (at most the catch-up limit; only the last one drawn). False once the game has ended.
     bool tick();
+    /// The window's input now, between two steps, as the next tick() would take it: a loop that
+    /// hears of input as it happens (the browser's) need not hold a tap's sound until its next
+    /// frame.
+    void handleInput();
     /// Plays script commands at once, as a script run does (shots and dumps go to the out
     /// folder); the real-time grid starts again after them.
     void play(const std::vector<ScriptCommand>& commands);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Host.h"
+#include "Script.h"
+#include "Session.h"
 #include "engine/Engine.h"
 #include "engine/SdlAudio.h"
 #include "engine/SdlRenderer.h"
@@ -132,14 +134,14 @@ void show(RefPtr<Scene> scene) {
 
 }  // namespace
 
-bool startGame() {
+bool startGame(int width, int height) {
     Game& g = game();
     SdlWindow::chooseRasteriserThreads();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "frame cost: no video: %s\n", SDL_GetError());
         return false;
     }
-    g.window = SDL_CreateWindow("Tiara bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH,
+    g.window = SDL_CreateWindow("Tiara bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL);
     if (!g.window) {
         std::fprintf(stderr, "frame cost: no window: %s\n", SDL_GetError());
@@ -167,7 +169,7 @@ bool startGame() {
     auto& d = Director::instance();
     d.reset();
     d.setRenderer(std::move(renderer));
-    d.setFrameSize({float(kWindowW), float(kWindowH)});
+    d.setFrameSize({float(width), float(height)});
     g.app = createGameApplication();
     if (!g.app->applicationDidFinishLaunching()) return false;
     const Size design = d.getWinSize();
@@ -293,6 +295,58 @@ int runPrincessRunChild() {
     const FrameCost c = measureRunning(kFrames, "princess run");
     std::printf("run %.4f %.4f %d %.4f %s\n", c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond, c.repaintedShare,
                 c.what.c_str());
+    std::fflush(stdout);
+    stopGame();
+    return 0;
+}
+
+int runWebTwinChild(const std::string& scriptFile, int width, int height) {
+    std::ifstream in(scriptFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const ScriptResult script = parseScript(text.str());
+    if (!in || !script.ok()) {
+        std::fprintf(stderr, "web twin: cannot use the script %s (%s)\n", scriptFile.c_str(), script.error.c_str());
+        return 1;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("tiara_web_twin_" + std::to_string(::getpid()));
+    Options options;
+    options.headless = true;
+    options.seed = 1;
+    options.dataDir = (dir / "data").string();
+    options.outDir = (dir / "out").string();
+    log::setEchoToStderr(false);
+    double stepMs = 0;
+    int entry = 0;
+    {
+        Session session(options, {});
+        if (!session.start(createGameApplication)) return 1;
+        session.play(script.commands);
+        entry = level_selection;
+        // as the page times it: three rounds of 300 scripted steps, the middle one
+        const std::vector<ScriptCommand> fiveSeconds = parseScript("wait 5\n").commands;
+        std::vector<double> rounds;
+        for (int i = 0; i < 3; ++i) {
+            const double t0 = wallSeconds();
+            session.play(fiveSeconds);
+            rounds.push_back((wallSeconds() - t0) * 1000 / 300);
+        }
+        std::sort(rounds.begin(), rounds.end());
+        stepMs = rounds[1];
+        session.finish();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (!activityExists(entry)) {
+        std::fprintf(stderr, "web twin: the script opened no activity\n");
+        return 1;
+    }
+    if (!startGame(width, height)) return 1;
+    level_selection = entry;
+    isRunAction = true;
+    show(createActivityScene(entry));
+    const FrameCost c = measureRunning(300, "menu entry " + std::to_string(entry));
+    std::printf("twin %.4f %.4f %.4f %s\n", stepMs, c.cpuMsPerFrame, c.wallMsPerFrame, c.what.c_str());
     std::fflush(stdout);
     stopGame();
     return 0;

@@ -14,10 +14,10 @@ struct FrameCost {
     double repaintedShare = 1;  // of the window's pixels, the share a drawn frame paints anew (mean)
 };
 
-/// Opens a 576 x 768 window on the current video driver (an X display, or the offscreen driver),
-/// with the renderer drawing straight into it as the game does, and starts the game on its main
-/// screen. False (one line on stderr) when there is no window.
-bool startGame();
+/// Opens a window (576 x 768 unless asked otherwise) on the current video driver (an X display,
+/// or the offscreen driver), with the renderer drawing straight into it as the game does, and
+/// starts the game on its main screen. False (one line on stderr) when there is no window.
+bool startGame(int width = 576, int height = 768);
 /// Draws and presents `frames` frames of the running screen after it has settled, every one
 /// drawn (changed or not), and returns their cost.
 FrameCost measureMainScreen(int frames);
@@ -47,6 +47,11 @@ int runFrameCostChild(bool mainScreenOnly);
 /// The child behind the princess-run figure: 600 frames of the run, every one drawn, printed as
 /// one line "run CPU_MS WALL_MS DRAWN REPAINTED WHAT". Returns the exit status.
 int runPrincessRunChild();
+/// The desktop's figures beside the page's (make web-bench): the page's own script played by a
+/// headless session with the page's seed, then a step timed as the page times it (300 scripted
+/// steps, drawing nothing); and the activity the script opened drawn and presented in a window
+/// of the page's canvas size. Prints "twin STEP_MS CPU_MS WALL_MS WHAT". Returns the exit status.
+int runWebTwinChild(const std::string& scriptFile, int width, int height);
 /// The child process behind the still-screen figure: `tiara` with these arguments (after
 /// argv[1]) whose main screen freezes (every node paused) a second after it appears.
 int runStillScreenChild(int argc, char** argv);

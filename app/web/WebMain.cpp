@@ -38,6 +38,8 @@ struct TurnStats {
 };
 TurnStats gTurns;
 bool gFirstFrameShown = false;
+// held by a test (or the page while files load): input waits for the loop as the steps do
+bool gHeld = false;
 
 void turn() {
     if (!gSession) return;
@@ -80,6 +82,12 @@ EMSCRIPTEN_KEEPALIVE void tiara_back() {
     if (gSession) gSession->backKey();
 }
 
+/// The page's pointer and touch events as they happen: the game takes them between two steps at
+/// once, so a tap's sound starts now rather than at the next animation frame.
+EMSCRIPTEN_KEEPALIVE void tiara_input() {
+    if (gSession && !gHeld) gSession->handleInput();
+}
+
 /// Plays a script at once, as `tiara --script` does. "" when done, else the bad line's message.
 EMSCRIPTEN_KEEPALIVE const char* tiara_run(const char* text) {
     static std::string result;
@@ -115,6 +123,7 @@ EMSCRIPTEN_KEEPALIVE const char* tiara_shot() {
 /// step for step as the desktop's headless runs.
 EMSCRIPTEN_KEEPALIVE void tiara_hold(int on) {
     if (!gSession) return;
+    gHeld = on != 0;
     if (on) {
         emscripten_pause_main_loop();
     } else {
@@ -164,6 +173,6 @@ int main(int argc, char** argv) {
     // the browser calls one turn per animation frame; the session keeps the fixed step grid
     emscripten_set_main_loop(turn, 0, false);
     // a test page (?hold) starts held: its scripts alone move the game
-    if (EM_ASM_INT({ return Module.tiaraHold ? 1 : 0; })) emscripten_pause_main_loop();
+    if (EM_ASM_INT({ return Module.tiaraHold ? 1 : 0; })) tiara_hold(1);
     return 0;
 }

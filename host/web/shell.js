@@ -33,6 +33,20 @@
     tiaraOfferPicture: offerPicture,
   };
 
+  // ---- sound: the page makes the audio context the game's mixer plays into (SDL takes the one
+  // it finds), asking for the shortest way to the speaker the device has: a latency below what
+  // 'interactive' gives gets the device's smallest buffer (headless chromium: 3 ms of base and
+  // 8 of output latency instead of 10 and 32)
+  if (!params.has('mute')) {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    for (const latencyHint of [0, 'interactive']) {
+      try {
+        if (Context) Module.SDL2 = { audioContext: new Context({ latencyHint }) };
+        break;
+      } catch (e) { /* a browser that takes no number; else SDL makes its own, or the game plays silently */ }
+    }
+  }
+
   // ---- storage: the writable folder lives in IndexedDB; refused, the game plays from memory
   function mountStorage() {
     const FS = Module.FS;
@@ -127,13 +141,28 @@
     });
   }
 
-  // ---- first touch: sound starts, and the title screen asks for full screen
+  // ---- input as it happens: by the time a press or a lift bubbles up to the window, SDL's own
+  // handlers (on the canvas and the document) have queued it, and the game takes it at once,
+  // between two steps, so a tap's sound need not wait for the next frame. Moves come aligned to
+  // the frames anyway.
+  for (const type of ['mousedown', 'mouseup', 'touchstart', 'touchend', 'touchcancel']) {
+    addEventListener(type, () => { if (window.tiara.started) Module._tiara_input(); });
+  }
+
+  // ---- sound starts with a gesture: a touch counts for the browser only once it lifts (a
+  // mouse's or a key's as it goes down), so every one tries until the sound runs
+  function resumeSound() {
+    const sdl = Module.SDL2;
+    const ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state !== 'running' && ctx.state !== 'closed') ctx.resume().catch(() => {});
+  }
+  for (const type of ['pointerdown', 'pointerup', 'touchend', 'keydown']) addEventListener(type, resumeSound, { capture: true });
+
+  // ---- first touch: the title screen asks for full screen
   let touched = false;
   function firstTouch() {
     if (touched) return;
     touched = true;
-    const sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
     if (!params.has('nofullscreen') && document.fullscreenEnabled && !document.fullscreenElement) {
       try {
         const scene = JSON.parse(Module.UTF8ToString(Module._tiara_dump())).scene;

@@ -329,4 +329,14 @@ TEST(SdlAudioAssets, ThePackagedMp3sDecodeAsMusicAndAsEffects) {
     EXPECT_TRUE(linesMentioning(logStart, "audio:").empty());
 }
 
+TEST(SdlAudioAssets, AnEffectKeepsItsWholeSoundAndNothingBeforeIt) {
+    if (!engine::FileUtils::instance().exists("Tap_Sound.mp3")) GTEST_SKIP() << "assets not generated";
+    SdlAudio audio;
+    ASSERT_TRUE(audio.isOpen());
+    audio.playEffect("Tap_Sound.mp3");
+    // its encoder's tag says 3071 samples of sound: 16-bit stereo on the dummy device's 44.1 kHz,
+    // neither the silence a decoder may add before it nor a cut into the sound itself
+    EXPECT_EQ(audio.decodedEffectBytes(), 3071u * 4u);
+}
+
 }  // namespace

@@ -209,6 +209,25 @@ async function main() {
       await waitGame(p2, 1.0);
       expect((await p2.dump()).scene === 'Mainscreen', 'the bars took the touch');
     });
+    // ---- a press reaches the game as it happens: its sound does not wait for the next frame
+    await check('a press is the game\'s at once: the title\'s sound starts before the next frame', async () => {
+      const [x, y] = toPage(384, 818);
+      const counts = await p2.evaluate(([clientX, clientY]) => {
+        const titleSounds = () => JSON.parse(window.tiara.dump()).audio.filter((c) => c.call === 'playEffect' && c.file === 'Tital_sound.mp3').length;
+        const at = { bubbles: true, cancelable: true, clientX, clientY, button: 0 };
+        const before = titleSounds();
+        // one task: no animation frame can come between the press and the count (the pointer
+        // comes over the title first, as a real one does)
+        const canvas = document.getElementById('canvas');
+        canvas.dispatchEvent(new MouseEvent('mousemove', at));
+        canvas.dispatchEvent(new MouseEvent('mousedown', { ...at, buttons: 1 }));
+        const after = titleSounds();
+        document.dispatchEvent(new MouseEvent('mouseup', at));
+        return { before, after };
+      }, [x, y]);
+      expect(counts.after === counts.before + 1, `title sounds ${counts.before} before the press, ${counts.after} right after it`);
+      await waitGame(p2, 0.5);
+    });
     await check('a click on play opens the menu, and sound runs after that first touch', async () => {
       const [px, py] = toPage(302, 343);
       await p2.mouse.click(px, py);

@@ -26,8 +26,14 @@ public:
     /// nothing) and starts the music asked for meanwhile.
     void openDevice();
     /// Frames the mixer fills at a time: 512 at 44.1 kHz is 11.6 ms, so a tap's sound starts
-    /// within a step, a chunk and the device's queue (well under 50 ms).
+    /// within a step, a chunk and the device's queue (well under 50 ms). A browser plays each
+    /// chunk only after the one before it has played, so there it is the smallest a page may
+    /// ask for: 256 frames, 5.3 ms at the usual 48 kHz.
+#ifdef __EMSCRIPTEN__
+    static constexpr int kChunkFrames = 256;
+#else
     static constexpr int kChunkFrames = 512;
+#endif
     /// Decoded effects kept for their next play: about 24 s of sound at 44.1 kHz stereo. Beyond
     /// that the least recently started ones that are not sounding are freed, and decoded again
     /// when next played (a few milliseconds for an effect).

@@ -56,6 +56,46 @@ bool startsWith(const std::uint8_t* p, std::size_t left, const char* tag) {
     return left >= n && std::memcmp(p, tag, n) == 0;
 }
 
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Every MP3 decoder's own delay (the synthesis filter bank's), in samples.
+constexpr int kDecoderDelay = 529;
+
+// The encoder's tag in the first frame (`bytes` long): a Xing or Info header after the side
+// information, then LAME's extension with the encoder's delay and padding.
+std::optional<Gapless> tagIn(const std::uint8_t* p, std::size_t bytes, const Frame& frame, bool mpeg1) {
+    const bool mono = frame.channels == 1;
+    const std::size_t sideInfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+    std::size_t at = 4 + sideInfo;
+    if (at + 8 > bytes || !(startsWith(p + at, bytes - at, "Xing") || startsWith(p + at, bytes - at, "Info"))) return std::nullopt;
+    const std::uint32_t flags = bigEndian32(p + at + 4);
+    at += 8;
+    std::uint32_t audioFrames = 0;
+    if (flags & 1) {
+        if (at + 4 > bytes) return std::nullopt;
+        audioFrames = bigEndian32(p + at);
+        at += 4;
+    }
+    at += (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
+    // the extension: a nine-byte encoder name, then at 21 the delay and padding (12 bits each)
+    if (!(flags & 1) || at + 24 > bytes) return std::nullopt;
+    if (!(startsWith(p + at, bytes - at, "LAME") || startsWith(p + at, bytes - at, "Lavc") ||
+          startsWith(p + at, bytes - at, "Lavf")))
+        return std::nullopt;
+    const std::uint8_t* d = p + at + 21;
+    const int delay = (d[0] << 4) | (d[1] >> 4);
+    const int padding = ((d[1] & 0x0F) << 8) | d[2];
+    Gapless g;
+    g.audioSamples = std::uint64_t(audioFrames) * std::uint64_t(frame.samples);
+    if (g.audioSamples <= std::uint64_t(delay + padding)) return std::nullopt;
+    g.soundSamples = g.audioSamples - std::uint64_t(delay + padding);
+    g.tagFrameSamples = frame.samples;
+    g.leadSamples = delay + kDecoderDelay;
+    return g;
+}
+
 }  // namespace
 
 std::optional<Length> measure(const std::uint8_t* b, std::size_t n, double maxSeconds, std::string& why) {
@@ -82,6 +122,7 @@ std::optional<Length> measure(const std::uint8_t* b, std::size_t n, double maxSe
         if (total.frames == 0) {
             total.sampleRate = frame->sampleRate;
             total.channels = frame->channels;
+            total.gapless = tagIn(b + i, std::min(frame->bytes, n - i), *frame, ((b[i + 1] >> 3) & 3) == 3);
         } else if (frame->sampleRate != total.sampleRate) {
             break;  // not a continuation of this stream
         }
@@ -108,6 +149,20 @@ std::optional<Length> measure(const std::uint8_t* b, std::size_t n, double maxSe
     }
     total.seconds = double(samples) / total.sampleRate;
     return total;
+}
+
+Span soundWithin(const Length& length, std::uint64_t decoded) {
+    const Span all{0, decoded};
+    if (!length.gapless) return all;
+    const Gapless& g = *length.gapless;
+    // a decoder that made the sound's own length of it has dropped what is not sound already
+    const std::uint64_t slack = std::uint64_t(g.tagFrameSamples / 2);
+    if (decoded + slack >= g.soundSamples && decoded <= g.soundSamples + slack) return all;
+    // more than the frames after the tag hold: the decoder played the tag's frame too
+    const std::uint64_t tagFrame = decoded > g.audioSamples ? std::min<std::uint64_t>(decoded - g.audioSamples, std::uint64_t(g.tagFrameSamples)) : 0;
+    const std::uint64_t first = tagFrame + std::uint64_t(g.leadSamples);
+    if (first >= decoded) return all;
+    return {first, std::min(g.soundSamples, decoded - first)};
 }
 
 }  // namespace engine::mp3

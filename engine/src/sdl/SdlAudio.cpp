@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -138,7 +139,23 @@ struct SdlAudio::Impl {
             Mix_FreeChunk(chunk);
             return refuse("it decoded to " + std::to_string(chunk->alen) + " bytes");
         }
+        keepOnlyTheSound(chunk, *length, rate, channels * (SDL_AUDIO_BITSIZE(format) / 8));
         return chunk;
+    }
+
+    // A decoder that is not gapless (the browser's) plays the encoder's tag frame and delay as
+    // silence before every effect (51 ms of the game's), which a child hears as a late tap: the
+    // chunk keeps the sound alone, as the desktop's decoder gives it.
+    static void keepOnlyTheSound(Mix_Chunk* chunk, const mp3::Length& length, int deviceRate, int frameBytes) {
+        if (frameBytes <= 0 || deviceRate <= 0 || length.sampleRate <= 0) return;
+        const double toStream = double(length.sampleRate) / deviceRate;
+        const std::uint64_t frames = chunk->alen / std::uint64_t(frameBytes);
+        const mp3::Span span = mp3::soundWithin(length, std::uint64_t(std::llround(double(frames) * toStream)));
+        if (span.first == 0 && double(span.count) >= double(frames) * toStream - 1) return;
+        const auto first = std::min(frames, std::uint64_t(std::llround(double(span.first) / toStream)));
+        const auto count = std::min(frames - first, std::uint64_t(std::llround(double(span.count) / toStream)));
+        std::memmove(chunk->abuf, chunk->abuf + first * std::uint64_t(frameBytes), count * std::uint64_t(frameBytes));
+        chunk->alen = Uint32(count * std::uint64_t(frameBytes));
     }
 
     bool sounding(const Mix_Chunk* chunk) const {
