@@ -33,37 +33,43 @@ namespace {
 
 using SceneFactory = engine::RefPtr<engine::Scene> (*)();
 
-// The one dispatch table, used both to open an entry and to ask whether it exists.
+struct Activity {
+    SceneFactory factory = nullptr;
+    // the activity's class: also the name of the group of files it needs beyond the menu's
+    const char* name = "";
+};
+
+// The one dispatch table, used to open an entry, to ask whether it exists and to name its files.
 // Add one `case` per activity as it is built, e.g.
-//     case 23: case 24: case 25: case 26: return &Math_View::createScene;
-SceneFactory factoryFor(int number) {
+//     case 23: case 24: case 25: case 26: return {&Math_View::createScene, "Math_View"};
+Activity activityFor(int number) {
     switch (number) {
-        case 1: return &BabyPhone::createScene;
-        case 2: return &DressUp::createScene;
-        case 3: return &Unicon::createScene;
-        case 4: return &Color_book::createScene;
-        case 5: return &Surprise::createScene;
-        case 6: return &Rhyme::createScene;
-        case 7: return &Memory_View::createScene;
-        case 8: return &Message_View::createScene;
-        case 9: return &Puzzle::createScene;
-        case 10: return &Scracht_view::createScene;
-        case 12: return &Instrument::createScene;
-        case 13: return &CastleMakingView::createScene;
-        case 11: return &Find_gift::createScene;
-        case 14: return &CakeView::createScene;
-        case 15: return &PrincessRun::createScene;
-        case 16: return &BoxPuzzle::createScene;
-        case 17: return &Abc_View::createScene;
-        case 18: return &Number_View::createScene;
-        case 19: return &CountObject::createScene;
-        case 20: return &ConnectDots::createScene;
-        case 21: return &MachingAbcd::createScene;
-        case 22: return &DisplatyTable::createScene;
-        case 23: case 24: case 25: case 26: return &Math_View::createScene;
-        case 27: return &NumberToWord::createScene;
-        case 28: return &ABCDSequence::createScene;
-        default: return nullptr;
+        case 1: return {&BabyPhone::createScene, "BabyPhone"};
+        case 2: return {&DressUp::createScene, "DressUp"};
+        case 3: return {&Unicon::createScene, "Unicon"};
+        case 4: return {&Color_book::createScene, "Color_book"};
+        case 5: return {&Surprise::createScene, "Surprise"};
+        case 6: return {&Rhyme::createScene, "Rhyme"};
+        case 7: return {&Memory_View::createScene, "Memory_View"};
+        case 8: return {&Message_View::createScene, "Message_View"};
+        case 9: return {&Puzzle::createScene, "Puzzle"};
+        case 10: return {&Scracht_view::createScene, "Scracht_view"};
+        case 11: return {&Find_gift::createScene, "Find_gift"};
+        case 12: return {&Instrument::createScene, "Instrument"};
+        case 13: return {&CastleMakingView::createScene, "CastleMakingView"};
+        case 14: return {&CakeView::createScene, "CakeView"};
+        case 15: return {&PrincessRun::createScene, "PrincessRun"};
+        case 16: return {&BoxPuzzle::createScene, "BoxPuzzle"};
+        case 17: return {&Abc_View::createScene, "Abc_View"};
+        case 18: return {&Number_View::createScene, "Number_View"};
+        case 19: return {&CountObject::createScene, "CountObject"};
+        case 20: return {&ConnectDots::createScene, "ConnectDots"};
+        case 21: return {&MachingAbcd::createScene, "MachingAbcd"};
+        case 22: return {&DisplatyTable::createScene, "DisplatyTable"};
+        case 23: case 24: case 25: case 26: return {&Math_View::createScene, "Math_View"};
+        case 27: return {&NumberToWord::createScene, "NumberToWord"};
+        case 28: return {&ABCDSequence::createScene, "ABCDSequence"};
+        default: return {};
     }
 }
 
@@ -72,11 +78,13 @@ SceneFactory factoryFor(int number) {
 engine::RefPtr<engine::Scene> createActivityScene(int number) {
     // entries 23 to 26 all open the arithmetic quiz, each with its own operation
     if (number >= 23 && number <= 26) Math_sign = number - 22;
-    SceneFactory factory = factoryFor(number);
+    SceneFactory factory = activityFor(number).factory;
     return factory ? factory() : nullptr;
 }
 
-bool activityExists(int number) { return factoryFor(number) != nullptr; }
+bool activityExists(int number) { return activityFor(number).factory != nullptr; }
+
+std::string activityAssetGroup(int number) { return activityFor(number).name; }
 
 void prefetchActivityArt(int number) {
     if (number == 4) engine::TextureCache::instance().preloadInBackground(Color_book::firstFrameArt());

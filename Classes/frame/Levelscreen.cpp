@@ -28,7 +28,7 @@ Vec2 Levelscreen::entryPosition(int n) {
     return {100.0f + 190.0f * float(i % 4), 1360.0f - 210.0f * float(i / 4)};
 }
 
-bool Levelscreen::isReady() const { return background_ && background_->getOpacity() == 255; }
+bool Levelscreen::isReady() const { return background_ && background_->getOpacity() == kReadyOpacity; }
 
 bool Levelscreen::init() {
     if (!Layer::init()) return false;
@@ -61,7 +61,7 @@ bool Levelscreen::init() {
     } else {
         // first menu since the title: glide up from the end, and stay busy until the glide is over
         isRunAction = true;
-        background_->setOpacity(254);
+        background_->setOpacity(kBusyOpacity);
         scheduleOnce([this](float) { Scroll_Action(); }, 0.15f, "Scroll_Action");
     }
 
@@ -84,24 +84,64 @@ void Levelscreen::Scroll_Action() {
     list_->scrollToTop(0.5f, true);
     background_->runAction(Sequence::create({
         DelayTime::create(0.5f),
-        CallFunc::create([bg = background_] { bg->setOpacity(255); }),
+        CallFunc::create([bg = background_] { bg->setOpacity(kReadyOpacity); }),
     }));
 }
 
 void Levelscreen::buttonPressed(Node* sender, TouchEventType type) {
     if (type != TouchEventType::Ended || !sender || !isReady()) return;
     // busy for good: the scene is replaced before anything else can be chosen
-    background_->setOpacity(254);
+    background_->setOpacity(kBusyOpacity);
     audio().stopAllEffects();
     playTap();
     sender->runAction(squeeze(0.8f));
     level_selection = sender->getTag() - kEntryTagBase;
-    // the activity's pictures decode during the squeeze, not in the frame that opens it
-    prefetchActivityArt(level_selection);
+    // the web page fetches the activity's files during the squeeze; once they are in, its
+    // pictures decode during the squeeze too, not in the frame that opens it
+    const std::string files = activityAssetGroup(level_selection);
+    AssetDelivery::current().request(files);
+    if (AssetDelivery::current().state(files) == AssetDelivery::State::Ready) prefetchActivityArt(level_selection);
     scheduleOnce([this](float) { redirct(); }, 0.4f, "redirct");
 }
 
 void Levelscreen::redirct() {
+    const std::string files = activityAssetGroup(level_selection);
+    if (!files.empty() && AssetDelivery::current().state(files) != AssetDelivery::State::Ready) {
+        waitForFiles(0);
+        return;
+    }
+    openChosenActivity();
+}
+
+void Levelscreen::waitForFiles(float) {
+    const std::string files = activityAssetGroup(level_selection);
+    auto& delivery = AssetDelivery::current();
+    const AssetDelivery::State state = delivery.state(files);
+    if (state == AssetDelivery::State::Loading) {
+        if (!beads_) {
+            beads_ = LoadingBeads::create();
+            if (beads_) addChild(beads_.get(), kBeadsZ, LoadingBeads::kTag);
+        }
+        if (beads_) beads_->setProgress(delivery.progress(files));
+        if (!isScheduled("waitForFiles")) schedule([this](float dt) { waitForFiles(dt); }, 0, "waitForFiles");
+        return;
+    }
+    unschedule("waitForFiles");
+    if (beads_) {
+        beads_->removeFromParent();
+        beads_ = nullptr;
+    }
+    if (state == AssetDelivery::State::Ready) {
+        prefetchActivityArt(level_selection);
+        openChosenActivity();
+        return;
+    }
+    // the files cannot come (offline, say): the child stays on the menu and may choose again
+    log::warn("menu: the files of " + files + " could not be loaded; staying on the menu");
+    background_->setOpacity(kReadyOpacity);
+}
+
+void Levelscreen::openChosenActivity() {
     mHelper::showFullScreenAd();
     auto scene = createActivityScene(level_selection);
     if (!scene) {

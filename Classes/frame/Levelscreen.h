@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "frame/LoadingBeads.h"
 #include "frame/ScreenLayer.h"
 
 /// The activity menu: 28 picture buttons in a vertical scrolling list, and a home button.
@@ -14,7 +17,9 @@ public:
     void Scroll_Action();
     /// The entry buttons' touch callback.
     void buttonPressed(engine::Node* sender, engine::TouchEventType type);
-    /// Opens the activity numbered level_selection (nothing when it has none).
+    /// Opens the activity numbered level_selection (nothing when it has none), once its files
+    /// are in: while they are still on their way the menu shows the loading beads and opens it
+    /// when they arrive; when they cannot come, the menu is ready for another choice.
     void redirct();
     /// Back to the main screen in a 0.5 s fade.
     void back();
@@ -23,6 +28,11 @@ public:
     static constexpr int kListTag = 502;
     static constexpr int kEntryTagBase = 100;
     static constexpr int kEntryCount = 28;
+    /// The background's opacity as the busy flag.
+    static constexpr std::uint8_t kReadyOpacity = 255;
+    static constexpr std::uint8_t kBusyOpacity = 254;
+    /// Above the list: the loading beads.
+    static constexpr int kBeadsZ = 10;
     /// Centre of entry n (1 to 28) in the list's inner area.
     static engine::Vec2 entryPosition(int n);
 
@@ -31,13 +41,20 @@ public:
     [[nodiscard]] engine::Sprite* homeButton() const { return home_.get(); }
     /// Whether the menu answers its buttons (background opacity 255).
     [[nodiscard]] bool isReady() const;
+    /// The beads shown while the chosen activity's files are on their way, or nullptr.
+    [[nodiscard]] LoadingBeads* loadingBeads() const { return beads_.get(); }
 
 protected:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
 private:
+    // the chosen activity's files, arrived or on their way (the desktop's are always there)
+    void waitForFiles(float dt);
+    void openChosenActivity();
+
     engine::Sprite* background_ = nullptr;
+    engine::RefPtr<LoadingBeads> beads_;
     engine::RefPtr<engine::Layer> container_;
     engine::RefPtr<engine::Sprite> home_;
     engine::RefPtr<engine::ScrollView> list_;

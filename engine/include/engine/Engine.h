@@ -5,6 +5,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Application.h"
+#include "engine/AssetDelivery.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/DrawNode.h"

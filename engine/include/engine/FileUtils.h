@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,12 @@ public:
 
     /// Full path of a file by name, or "" when nowhere. Absolute paths are taken as they are.
     [[nodiscard]] std::string fullPathFor(const std::string& name) const;
+    /// Told the path inside its asset root ("images/phone.png") of every packaged file a lookup
+    /// finds: the check that each screen's files are in the web page's pack records them so.
+    /// Lookups come from the picture workers too; the observer is called under a lock. Empty
+    /// stops it.
+    using AssetObserver = std::function<void(const std::string& pathInRoot)>;
+    void setAssetObserver(AssetObserver observer);
     [[nodiscard]] bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
     /// Full path of a file whose name came out of a data file (a particle's picture, a font):
     /// looked up only inside the search paths and asset roots. An absolute name, or one with a
@@ -62,6 +70,9 @@ private:
     std::vector<std::string> searchPaths_;
     std::vector<std::string> assetRoots_;
     std::string writablePath_;
+    void noteAsset(const std::string& pathInRoot) const;
+    mutable std::mutex observerLock_;
+    std::shared_ptr<const AssetObserver> observer_;
 };
 
 }  // namespace engine

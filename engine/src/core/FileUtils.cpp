@@ -93,13 +93,29 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
     }
     for (const auto& root : assetRoots_) {
         std::string p = root + name;
-        if (isRegularFile(p)) return p;
+        if (isRegularFile(p)) {
+            noteAsset(name);
+            return p;
+        }
         for (const char* sub : kAssetSubfolders) {
             p = root + sub + name;
-            if (isRegularFile(p)) return p;
+            if (isRegularFile(p)) {
+                noteAsset(sub + name);
+                return p;
+            }
         }
     }
     return {};
+}
+
+void FileUtils::setAssetObserver(AssetObserver observer) {
+    std::lock_guard lock(observerLock_);
+    observer_ = observer ? std::make_shared<const AssetObserver>(std::move(observer)) : nullptr;
+}
+
+void FileUtils::noteAsset(const std::string& pathInRoot) const {
+    std::lock_guard lock(observerLock_);
+    if (observer_) (*observer_)(pathInRoot);
 }
 
 bool FileUtils::staysInside(const std::string& name) {
