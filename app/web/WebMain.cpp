@@ -14,11 +14,13 @@
 #include "Script.h"
 #include "Session.h"
 #include "StateDump.h"
+#include "WebAssetDelivery.h"
 #include "WebHost.h"
 #include "WebStorage.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "frame/ActivityTable.h"
 
 namespace {
 
@@ -143,6 +145,13 @@ EMSCRIPTEN_KEEPALIVE const char* tiara_turn_stats(int reset) {
     return keep(result, text);
 }
 
+/// The name of the files menu entry `number` needs beyond the menu's ("" for none): tests
+/// fetch them before a script taps the entry, as the desktop has them all.
+EMSCRIPTEN_KEEPALIVE const char* tiara_entry_files(int number) {
+    static std::string result;
+    return keep(result, activityAssetGroup(number));
+}
+
 /// A line from the page for the engine log (its storage failing later, say).
 EMSCRIPTEN_KEEPALIVE void tiara_log(const char* line) { engine::log::warn(line ? line : ""); }
 
@@ -163,6 +172,7 @@ int main(int argc, char** argv) {
     options.outDir = kOutDir;
 
     host::WebStorage::install();
+    host::WebAssetDelivery::install();
     gSession = std::make_unique<tiara::Session>(std::move(options), std::vector<tiara::ScriptCommand>{});
     gSession->setHostInstaller([] { return host::WebHost::install(); });
     if (!gSession->start(tiara::makeGameApplication)) {

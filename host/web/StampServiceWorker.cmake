@@ -1,7 +1,7 @@
 # cmake -DOUT=DIR -DIN=sw.js -P StampServiceWorker.cmake: writes DIR/sw.js with the build's name
 # (a hash of the page's files) in its cache's name, so a new build is a new cache.
 set(ids "")
-foreach(f tiara.wasm tiara.js assets-frame.data assets-rest.data shell.js index.html)
+foreach(f tiara.wasm tiara.js assets-frame.data packs.json shell.js index.html)
   file(SHA256 "${OUT}/${f}" id)
   string(APPEND ids "${id}")
 endforeach()

@@ -91,45 +91,99 @@
     });
   }
 
-  // ---- the second asset pack: every activity's files, loaded once the title is up. Should the
-  // child reach the menu before they are all there, the game waits there with a progress bar
-  let restLoaded = false, heldForAssets = false;
-  function loadRest() {
-    const remove = Module.removeRunDependency;
-    Module.removeRunDependency = (id) => {
-      remove(id);
-      if (/assets-rest\.data$/.test(String(id))) restArrived();
-    };
-    const script = document.createElement('script');
-    script.src = 'assets-rest.js';
-    script.onerror = () => Module.ccall('tiara_log', null, ['string'], ['page: the activities\' files could not be loaded']);
-    document.body.appendChild(script);
-    const watch = setInterval(() => {
-      if (restLoaded) return clearInterval(watch);
-      if (!heldForAssets && Module.ccall('tiara_scene', 'string', [], []) !== 'Mainscreen') {
-        heldForAssets = true;
-        Module._tiara_hold(1);
-        document.body.appendChild(loading);
-        loading.style.background = '#2b1240c0';
+  // ---- the activities' files: a pack per activity and one they all share, fetched when the game
+  // asks (an entry is chosen) and written under /assets. The service worker keeps each pack the
+  // page has fetched, so an activity opened once opens offline too
+  const PACK_STALL_MS = 15000;
+  const READY = 0, LOADING = 1, FAILED = 2;
+  let packIndex = null, indexFailed = false, indexLoading = null;
+  const packs = {};  // name -> { state, loaded, size }
+  const asked = new Set();  // groups asked for before the list came
+  function loadIndex() {
+    if (packIndex || indexLoading) return;
+    indexFailed = false;
+    indexLoading = fetch('packs.json', { cache: 'no-cache' })
+      .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.json(); })
+      .then((index) => {
+        packIndex = index;
+        for (const group of asked) Module.tiaraPacks.request(group);
+        asked.clear();
+      })
+      .catch((e) => { indexFailed = true; console.log('page: no list of the activities\' files (' + (e.message || e) + ')'); })
+      .finally(() => { indexLoading = null; });
+  }
+  // the packs a group needs: the shared one and its own (a group with no files of its own needs
+  // only the shared one)
+  function packsOf(group) {
+    if (!packIndex) return [];
+    return [packIndex.shared, group].filter((p, i, all) => packIndex.packs[p] && all.indexOf(p) === i);
+  }
+  async function fetchPack(name) {
+    const info = packIndex.packs[name];
+    const pack = packs[name] = { state: LOADING, loaded: 0, size: info.size };
+    const abort = new AbortController();
+    let stall = setTimeout(() => abort.abort(), PACK_STALL_MS);
+    try {
+      // the hash in the address: a new build's pack is never an old one from the browser's cache
+      const response = await fetch(`assets-${name}.data?v=${info.sha256.slice(0, 16)}`, { signal: abort.signal });
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      const bytes = new Uint8Array(info.size);
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (pack.loaded + value.length > info.size) throw new Error('longer than its list says');
+        bytes.set(value, pack.loaded);
+        pack.loaded += value.length;
+        clearTimeout(stall);
+        stall = setTimeout(() => abort.abort(), PACK_STALL_MS);
       }
-    }, 150);
-  }
-  function restArrived() {
-    restLoaded = true;
-    if (heldForAssets) {
-      heldForAssets = false;
-      loading.remove();
-      Module._tiara_hold(0);
+      if (pack.loaded !== info.size) throw new Error(`cut short (${pack.loaded} of ${info.size} bytes)`);
+      const FS = Module.FS;
+      for (const [path, start, end] of info.files) {
+        const slash = path.lastIndexOf('/');
+        if (slash > 0) FS.createPath('/assets', path.slice(0, slash), true, true);
+        FS.writeFile('/assets/' + path, bytes.subarray(start, end));
+      }
+      pack.state = READY;
+    } catch (e) {
+      pack.state = FAILED;
+      console.log(`page: the pack ${name} did not come (${abort.signal.aborted ? 'nothing came for a while' : e.message || e})`);
+    } finally {
+      clearTimeout(stall);
     }
-    window.tiara.ready = true;
   }
+  Module.tiaraPacks = {
+    request(group) {
+      if (!packIndex) { asked.add(group); loadIndex(); return; }
+      for (const name of packsOf(group)) {
+        const pack = packs[name];
+        if (!pack || pack.state === FAILED) fetchPack(name);
+      }
+    },
+    state(group) {
+      if (!packIndex) return indexFailed && !indexLoading ? FAILED : LOADING;
+      const states = packsOf(group).map((name) => packs[name] ? packs[name].state : LOADING);
+      if (states.includes(FAILED)) return FAILED;
+      return states.every((s) => s === READY) ? READY : LOADING;
+    },
+    progress(group) {
+      let loaded = 0, size = 0;
+      for (const name of packsOf(group)) {
+        size += packIndex.packs[name].size;
+        loaded += packs[name] ? packs[name].loaded : 0;
+      }
+      return size > 0 ? loaded / size : 0;
+    },
+  };
 
   // ---- once the game runs
   function tiaraStarted() {
     loading.remove();
     canvas.focus();
     window.tiara.started = true;
-    loadRest();
+    window.tiara.ready = true;
+    loadIndex();
     if (document.fullscreenEnabled) fullscreenButton.hidden = false;
     // a history entry of our own: the browser's back (or Android's back gesture) is the game's
     // back key, and leaves the page on none of its screens
@@ -207,9 +261,23 @@
 
   // ---- the hooks tests drive: the desktop's scripts, state dumps and shots
   window.tiara = {
-    // started: the title is up; ready: every activity's files are there too
+    // started (and ready): the title is up
     started: false,
     ready: false,
+    // fetches the files menu entry n needs, as choosing it does; resolves once they are in,
+    // rejects when they cannot come (tests fetch them before a script taps the entry)
+    fetchEntry(n) {
+      const group = Module.ccall('tiara_entry_files', 'string', ['number'], [n]);
+      return new Promise((resolve, reject) => {
+        Module.tiaraPacks.request(group);
+        const poll = () => {
+          const state = Module.tiaraPacks.state(group);
+          if (state === READY) resolve(); else if (state === FAILED) reject(new Error('the files of ' + group + ' did not come'));
+          else setTimeout(poll, 50);
+        };
+        poll();
+      });
+    },
     // plays a script (the desktop's --script language); resolves when done, rejects on a bad line
     run(text) {
       return new Promise((resolve, reject) => {

@@ -1,10 +1,19 @@
 // Keeps every file of the page the browser has loaded, so a tablet that went offline still
-// plays what it has opened. The game's files change only with a new build, whose name is in
-// the cache's (written by the build), so a new build starts a new cache and drops the old one.
+// plays what it has opened: the page itself and the title's files from the first visit on, each
+// activity's pack once it was opened. The game's files change only with a new build, whose name
+// is in the cache's (written by the build), so a new build starts a new cache and drops the old one.
 'use strict';
 const CACHE = 'tiara-@TIARA_WEB_BUILD@';
+// what the title needs: fetched before this worker was there on a first visit, so kept here
+const PAGE = ['./', 'index.html', 'shell.js', 'tiara.js', 'tiara.wasm', 'tiara.worker.js', 'assets-frame.js',
+  'assets-frame.data', 'packs.json', 'manifest.webmanifest', 'icons/tiara-64.png', 'icons/tiara-256.png'];
 
-self.addEventListener('install', () => self.skipWaiting());
+self.addEventListener('install', (event) => {
+  self.skipWaiting();
+  // a file that does not come now is kept when the page next asks for it
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(PAGE.map((f) =>
+    fetch(f).then((response) => response.ok ? cache.put(f, isolated(response)) : null).catch(() => null)))));
+});
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) if (name !== CACHE) await caches.delete(name);

@@ -69,12 +69,15 @@ export const browserArgs = ['--use-gl=swiftshader', '--enable-unsafe-swiftshader
   '--disable-sync', '--no-first-run', '--disable-features=Translate,MediaRouter,OptimizationHints',
   '--metrics-recording-only', '--mute-audio'];
 
-export async function openPage(context, url, { hold = true, query = '' } = {}) {
+// sw: with the page's service worker (the tests' other pages go without, so every file comes
+// from the server)
+// (and fullscreen: the first touch asks for full screen, as for a child)
+export async function openPage(context, url, { hold = true, query = '', sw = false, fullscreen = false } = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`${url}?seed=${SEED}&nosw&nofullscreen${hold ? '&hold' : ''}${query}`);
+  await page.goto(`${url}?seed=${SEED}${sw ? '' : '&nosw'}${fullscreen ? '' : '&nofullscreen'}${hold ? '&hold' : ''}${query}`);
   await page.waitForFunction(() => window.tiara && window.tiara.ready, null, { timeout: 120000 });
   page.errors = errors;
   page.run = (text) => page.evaluate((t) => window.tiara.run(t), text);
@@ -96,8 +99,11 @@ export function findType(node, type, out = []) {
 }
 export const inside = (box, x, y) => x >= box[0] && x <= box[0] + box[2] && y >= box[1] && y <= box[1] + box[3];
 
-// taps menu entry n by the centre of its dumped box, scrolling the list to the end that shows it
+// taps menu entry n by the centre of its dumped box, scrolling the list to the end that shows it;
+// its files are fetched first (a script runs at once, with no time for the page to fetch them
+// the way choosing the entry does)
 export async function openEntry(page, n, run) {
+  await page.evaluate((k) => window.tiara.fetchEntry(k), n);
   for (const scroll of ['', 'drag 384 300 384 900 0.4\nwait 1.0\n', 'drag 384 900 384 300 0.4\nwait 1.0\n']) {
     if (scroll) await run(scroll);
     const dump = await page.dump();

@@ -55,7 +55,7 @@ function skipUnlessReady() {
     return e.isDirectory() ? newer(p, than) : fs.statSync(p).mtimeMs > than + 1000;
   });
   const root = path.join(here, '..', '..');
-  const stale = [['assets', builtAt('assets-rest.data')], ...['Classes', 'engine', 'app', 'host'].map((d) => [d, builtAt('tiara.wasm')])]
+  const stale = [['assets', builtAt('packs.json')], ...['Classes', 'engine', 'app', 'host'].map((d) => [d, builtAt('tiara.wasm')])]
     .filter(([d, than]) => newer(path.join(root, d), than)).map(([d]) => d);
   if (stale.length > 0) {
     console.log(`skipped: the page in ${webDir} is older than ${stale.join(', ')} (make web, or make test)`);
@@ -82,12 +82,12 @@ async function main() {
     });
     if (!page) throw new Error('no page');
 
-    await check('play opens the menu, every file of both screens in the page\'s first pack', async () => {
+    await check('play opens the menu, every file of both screens in the frame\'s pack', async () => {
       await run(PLAY + 'drag 384 300 384 900 0.4\nwait 1.0\ndrag 384 900 384 300 0.4\nwait 1.0\n');
       const dump = await page.dump();
       expect(dump.scene === 'Levelscreen', 'scene ' + dump.scene);
-      // a file the first screens want but the first pack lacks would show as missing until the
-      // second pack came; frame-assets.txt must name it
+      // a file the first screens want but the frame's pack lacks would be missing (it comes only
+      // with an activity's packs); frame-assets.txt must name it
       const missing = dump.log.filter((l) => /missing|cannot|not found|no such/i.test(JSON.stringify(l)));
       expect(missing.length === 0, 'logged: ' + JSON.stringify(missing));
     });
@@ -297,6 +297,134 @@ async function main() {
       expect(p2.errors.length === 0, 'console errors: ' + p2.errors.join(' | '));
     });
     await live.close();
+
+    // ---- each activity's files come when its entry is chosen, on a page running in real time
+    // clicks menu entry n where the running menu shows it (the first rows: the list's top)
+    const clickEntry = async (pg, n) => {
+      const entry = findTag((await pg.dump()).tree, 100 + n);
+      expect(entry && entry.inView, `entry ${n} is not in view`);
+      await pg.mouse.click(...toPage(entry.box[0] + entry.box[2] / 2, entry.box[1] + entry.box[3] / 2));
+    };
+    const toMenu = async (pg) => {
+      if ((await pg.dump()).scene === 'Mainscreen') await pg.mouse.click(...toPage(302, 343));
+      await waitFor(pg, (d) => d.scene === 'Levelscreen', 'the menu');
+      // the first menu glides to the top and answers after it (0.65 s)
+      await waitGame(pg, 1.0);
+    };
+    const packsAsked = (urls) => urls.map((u) => (/assets-(\w+)\.data/.exec(u) || [])[1]).filter(Boolean);
+    const couldNotLoad = (dump) => dump.log.filter((l) => JSON.stringify(l).includes('could not be loaded'));
+    const BEADS = 610;
+    const live2 = await browser.newContext({ viewport: VIEW });
+    let p5;
+    await check('an entry opens once its files are in, fetched when it is chosen', async () => {
+      p5 = await openPage(live2, url, { hold: false });
+      const urls = [];
+      p5.on('request', (r) => urls.push(r.url()));
+      await waitFor(p5, (d) => d.scene === 'Mainscreen' && d.time > 2.2, 'the main screen');
+      await toMenu(p5);
+      expect(packsAsked(urls).length === 0, 'packs fetched before any choice: ' + packsAsked(urls));
+      await clickEntry(p5, 7);
+      await waitFor(p5, (d) => d.scene === 'Memory_View', 'the memory cards', 30000);
+      const asked = packsAsked(urls);
+      expect(asked.includes('shared') && asked.includes('Memory_View') && asked.length === 2, 'packs fetched: ' + asked);
+    });
+    await check('a slow pack shows the loading beads on the menu, then its activity opens', async () => {
+      await p5.keyboard.press('Escape');
+      await waitFor(p5, (d) => d.scene === 'Levelscreen', 'the menu');
+      await waitGame(p5, 1.0);
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await p5.route(/assets-Puzzle\.data/, async (route) => { await held; await route.continue(); });
+      await clickEntry(p5, 9);
+      const waiting = await waitFor(p5, (d) => findTag(d.tree, BEADS), 'the loading beads');
+      expect(waiting.scene === 'Levelscreen', 'scene ' + waiting.scene);
+      await waitGame(p5, 1.0);
+      expect((await p5.dump()).scene === 'Levelscreen', 'opened before its files came');
+      release();
+      await waitFor(p5, (d) => d.scene === 'Puzzle', 'the jigsaw', 30000);
+      await p5.unroute(/assets-Puzzle\.data/);
+    });
+    await check('a pack that cannot come leaves the child on the menu, ready for another entry', async () => {
+      await p5.keyboard.press('Escape');
+      await waitFor(p5, (d) => d.scene === 'Levelscreen', 'the menu');
+      await waitGame(p5, 1.0);
+      await p5.route(/assets-Surprise\.data/, (route) => route.fulfill({ status: 404, body: 'gone' }));
+      await clickEntry(p5, 5);
+      await waitGame(p5, 1.5);
+      const dump = await p5.dump();
+      expect(dump.scene === 'Levelscreen' && !findTag(dump.tree, BEADS), 'scene ' + dump.scene);
+      expect(couldNotLoad(dump).length === 1, 'logged: ' + JSON.stringify(couldNotLoad(dump)));
+      // the menu answers again: an entry whose files came before opens at once
+      await clickEntry(p5, 7);
+      await waitFor(p5, (d) => d.scene === 'Memory_View', 'the memory cards');
+      expect(p5.errors.length === 0, 'console errors: ' + p5.errors.join(' | '));
+    });
+    await live2.close();
+
+    await check('offline, an activity opened before opens and plays again; one never opened leaves the child on the menu', async () => {
+      // a server of its own, to go away: the page's service worker then answers alone
+      const own = await serve(webDir);
+      const ctx = await browser.newContext({ viewport: VIEW });
+      try {
+        let p6 = await openPage(ctx, own.url, { hold: false, sw: true });
+        await p6.evaluate(() => navigator.serviceWorker.ready);
+        await p6.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+        await waitFor(p6, (d) => d.scene === 'Mainscreen' && d.time > 2.2, 'the main screen');
+        await toMenu(p6);
+        await clickEntry(p6, 4);
+        await waitFor(p6, (d) => d.scene === 'Color_book', 'the colouring book', 30000);
+        own.server.kill();
+        await new Promise((r) => own.server.once('exit', r));
+        await p6.reload();
+        await p6.waitForFunction(() => window.tiara && window.tiara.ready, null, { timeout: 120000 });
+        await waitFor(p6, (d) => d.scene === 'Mainscreen' && d.time > 2.2, 'the main screen offline');
+        await toMenu(p6);
+        await clickEntry(p6, 4);
+        await waitFor(p6, (d) => d.scene === 'Color_book', 'the colouring book offline', 30000);
+        // it plays: a stroke paints
+        await waitGame(p6, 1.5);
+        const before = await p6.shot();
+        const [fx, fy] = toPage(100, 500), [tx, ty] = toPage(400, 500);
+        await p6.mouse.move(fx, fy);
+        await p6.mouse.down();
+        await p6.mouse.move(tx, ty, { steps: 12 });
+        await p6.mouse.up();
+        await waitGame(p6, 0.3);
+        const after = await p6.shot();
+        expect(differentShare(before, after, 40) > 0.002, 'the stroke painted nothing offline');
+        await p6.keyboard.press('Escape');
+        await waitFor(p6, (d) => d.scene === 'Levelscreen', 'the menu');
+        await waitGame(p6, 1.0);
+        await clickEntry(p6, 9);
+        await waitGame(p6, 2.0);
+        const dump = await p6.dump();
+        expect(dump.scene === 'Levelscreen' && !findTag(dump.tree, BEADS), 'scene ' + dump.scene);
+        expect(couldNotLoad(dump).length === 1, 'logged: ' + JSON.stringify(couldNotLoad(dump)));
+        const thrown = p6.errors.filter((e) => !/Failed to load resource|net::ERR/.test(e));
+        expect(thrown.length === 0, 'page errors: ' + thrown.join(' | '));
+      } finally {
+        await ctx.close();
+        own.server.kill();
+      }
+    });
+
+    await check('the first touch on the main screen asks for full screen, and the button toggles it', async () => {
+      const ctx = await browser.newContext({ viewport: VIEW });
+      const p7 = await openPage(ctx, url, { hold: false, fullscreen: true });
+      await waitFor(p7, (d) => d.scene === 'Mainscreen' && d.time > 2.2, 'the main screen');
+      const full = () => p7.evaluate(() => document.fullscreenElement !== null);
+      expect(await p7.evaluate(() => document.fullscreenEnabled && !document.getElementById('fullscreen').hidden), 'no full-screen button');
+      expect(!(await full()), 'full screen before any touch');
+      // a touch beside play: the title stays, the page goes full screen
+      await p7.mouse.click(...toPage(600, 100));
+      await p7.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+      await p7.click('#fullscreen');
+      await p7.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+      await p7.click('#fullscreen');
+      await p7.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+      expect((await p7.dump()).scene === 'Mainscreen', 'the button\'s press reached the game');
+      await ctx.close();
+    });
 
     await check('a high-density screen gets the frame at its own pixel ratio', async () => {
       const dense = await browser.newContext({ viewport: { width: 600, height: 800 }, deviceScaleFactor: 2 });
