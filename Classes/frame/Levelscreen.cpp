@@ -90,54 +90,65 @@ void Levelscreen::Scroll_Action() {
 
 void Levelscreen::buttonPressed(Node* sender, TouchEventType type) {
     if (type != TouchEventType::Ended || !sender || !isReady()) return;
-    // busy for good: the scene is replaced before anything else can be chosen
+    // busy until the scene is replaced (or the chosen activity's files cannot come): nothing
+    // else can be chosen meanwhile
     background_->setOpacity(kBusyOpacity);
     audio().stopAllEffects();
     playTap();
     sender->runAction(squeeze(0.8f));
     level_selection = sender->getTag() - kEntryTagBase;
     // the web page fetches the activity's files during the squeeze; once they are in, its
-    // pictures decode during the squeeze too, not in the frame that opens it
+    // pictures decode for as long as a squeeze lasts before it opens, not in the frame that
+    // opens it (where the browser could not take the activity's own decoding on the spot)
     const std::string files = activityAssetGroup(level_selection);
     AssetDelivery::current().request(files);
-    if (AssetDelivery::current().state(files) == AssetDelivery::State::Ready) prefetchActivityArt(level_selection);
-    scheduleOnce([this](float) { redirct(); }, 0.4f, "redirct");
+    if (AssetDelivery::current().state(files) == AssetDelivery::State::Ready) {
+        prefetchActivityArt(level_selection);
+    } else {
+        filesWait_ = FilesWait::Coming;
+        schedule([this](float) { watchFiles(); }, 0, "watchFiles");
+    }
+    scheduleOnce([this](float) { redirct(); }, kDecodeAheadSec, "redirct");
 }
 
 void Levelscreen::redirct() {
-    const std::string files = activityAssetGroup(level_selection);
-    if (!files.empty() && AssetDelivery::current().state(files) != AssetDelivery::State::Ready) {
-        waitForFiles(0);
+    if (filesWait_ == FilesWait::None) {
+        openChosenActivity();
         return;
     }
-    openChosenActivity();
+    // still coming: the beads from now on; or in, and opening once decoded
+    pressOver_ = true;
+    if (filesWait_ == FilesWait::Coming) watchFiles();
 }
 
-void Levelscreen::waitForFiles(float) {
+void Levelscreen::watchFiles() {
     const std::string files = activityAssetGroup(level_selection);
     auto& delivery = AssetDelivery::current();
     const AssetDelivery::State state = delivery.state(files);
     if (state == AssetDelivery::State::Loading) {
-        if (!beads_) {
+        if (pressOver_ && !beads_) {
             beads_ = LoadingBeads::create();
             if (beads_) addChild(beads_.get(), kBeadsZ, LoadingBeads::kTag);
         }
         if (beads_) beads_->setProgress(delivery.progress(files));
-        if (!isScheduled("waitForFiles")) schedule([this](float dt) { waitForFiles(dt); }, 0, "waitForFiles");
         return;
     }
-    unschedule("waitForFiles");
+    unschedule("watchFiles");
     if (beads_) {
         beads_->removeFromParent();
         beads_ = nullptr;
     }
     if (state == AssetDelivery::State::Ready) {
+        filesWait_ = FilesWait::Decoding;
         prefetchActivityArt(level_selection);
-        openChosenActivity();
+        scheduleOnce([this](float) { openChosenActivity(); }, kDecodeAheadSec, "openChosenActivity");
         return;
     }
     // the files cannot come (offline, say): the child stays on the menu and may choose again
     log::warn("menu: the files of " + files + " could not be loaded; staying on the menu");
+    unschedule("redirct");
+    filesWait_ = FilesWait::None;
+    pressOver_ = false;
     background_->setOpacity(kReadyOpacity);
 }
 

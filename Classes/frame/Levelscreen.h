@@ -31,6 +31,8 @@ public:
     /// The background's opacity as the busy flag.
     static constexpr std::uint8_t kReadyOpacity = 255;
     static constexpr std::uint8_t kBusyOpacity = 254;
+    /// From a choice to its activity (the press's squeeze), and from files that came late to it.
+    static constexpr float kDecodeAheadSec = 0.4f;
     /// Above the list: the loading beads.
     static constexpr int kBeadsZ = 10;
     /// Centre of entry n (1 to 28) in the list's inner area.
@@ -50,8 +52,13 @@ protected:
 
 private:
     // the chosen activity's files, arrived or on their way (the desktop's are always there)
-    void waitForFiles(float dt);
+    void watchFiles();
     void openChosenActivity();
+
+    // where the chosen activity's files are, when they were not there at the choice
+    enum class FilesWait { None, Coming, Decoding };
+    FilesWait filesWait_ = FilesWait::None;
+    bool pressOver_ = false;
 
     engine::Sprite* background_ = nullptr;
     engine::RefPtr<LoadingBeads> beads_;

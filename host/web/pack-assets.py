@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Packs the game's assets for the browser. The frame's files (frame-assets.txt: what the main
 screen and the menu need) go into a file_packager pack the page loads before the title appears.
-Every other file goes into the pack of the one activity that needs it (activity-assets.txt) or
-into the shared pack; the page fetches an activity's pack and the shared one when its entry is
-chosen (shell.js), guided by packs.json: each pack's size, hash and files (path, start, end).
+Every other file goes into the pack activity-assets.txt names for it (one activity's, or two
+activities' such as "BoxPuzzle-Scracht_view") or into the shared pack; when an entry is chosen the
+page fetches the shared pack and every pack that names the entry's activity (shell.js), guided by
+packs.json: each pack's size, hash and files (path, start, end).
 All of them land under /assets in the page's files.
     pack-assets.py FILE_PACKAGER ASSETS_DIR FRAME_LIST ACTIVITY_LIST OUT_DIR"""
 import hashlib
@@ -16,7 +17,7 @@ import sys
 PACKED_FOLDERS = ("images", "sounds", "voices", "fonts", "particles")
 SHARED = "shared"
 # the names become file names and are given to the page's script
-GROUP_NAME = re.compile(r"^[A-Za-z][A-Za-z0-9_]*$")
+GROUP_NAME = re.compile(r"^[A-Za-z][A-Za-z0-9_]*(-[A-Za-z][A-Za-z0-9_]*)*$")
 
 
 def listed(path):

@@ -112,11 +112,11 @@
       .catch((e) => { indexFailed = true; console.log('page: no list of the activities\' files (' + (e.message || e) + ')'); })
       .finally(() => { indexLoading = null; });
   }
-  // the packs a group needs: the shared one and its own (a group with no files of its own needs
-  // only the shared one)
+  // the packs a group (an activity) needs: the shared one, its own and those it shares with
+  // another activity ("BoxPuzzle-Scracht_view")
   function packsOf(group) {
     if (!packIndex) return [];
-    return [packIndex.shared, group].filter((p, i, all) => packIndex.packs[p] && all.indexOf(p) === i);
+    return Object.keys(packIndex.packs).filter((p) => p === packIndex.shared || p.split('-').includes(group));
   }
   async function fetchPack(name) {
     const info = packIndex.packs[name];

@@ -27,7 +27,8 @@ const tapOnly = process.env.TIARA_BENCH_ONLY === 'tap';
 // ---- transfer: every file the page loads, as served and as gzip -9 would send it
 let total = 0, totalGz = 0;
 const first = ['index.html', 'shell.js', 'assets-frame.js', 'tiara.js', 'tiara.worker.js', 'tiara.wasm', 'assets-frame.data'];
-for (const f of tapOnly ? [] : [...first, 'assets-rest.js', 'assets-rest.data']) {
+const packs = Object.keys(JSON.parse(fs.readFileSync(path.join(webDir, 'packs.json'))).packs).map((p) => `assets-${p}.data`);
+for (const f of tapOnly ? [] : [...first, 'packs.json', ...packs]) {
   const bytes = fs.readFileSync(path.join(webDir, f));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
   console.log(`transfer ${f.padEnd(18)} ${mb(bytes.length).padStart(10)}  gzip ${mb(gz).padStart(10)}`);

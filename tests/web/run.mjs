@@ -311,7 +311,7 @@ async function main() {
       // the first menu glides to the top and answers after it (0.65 s)
       await waitGame(pg, 1.0);
     };
-    const packsAsked = (urls) => urls.map((u) => (/assets-(\w+)\.data/.exec(u) || [])[1]).filter(Boolean);
+    const packsAsked = (urls) => urls.map((u) => (/assets-([\w-]+)\.data/.exec(u) || [])[1]).filter(Boolean);
     const couldNotLoad = (dump) => dump.log.filter((l) => JSON.stringify(l).includes('could not be loaded'));
     const BEADS = 610;
     const live2 = await browser.newContext({ viewport: VIEW });
@@ -357,7 +357,9 @@ async function main() {
       // the menu answers again: an entry whose files came before opens at once
       await clickEntry(p5, 7);
       await waitFor(p5, (d) => d.scene === 'Memory_View', 'the memory cards');
-      expect(p5.errors.length === 0, 'console errors: ' + p5.errors.join(' | '));
+      // the browser's own line for the 404 aside, nothing went wrong on the page
+      const thrown = p5.errors.filter((e) => !/Failed to load resource/.test(e));
+      expect(thrown.length === 0, 'console errors: ' + thrown.join(' | '));
     });
     await live2.close();
 

@@ -63,9 +63,9 @@ protected:
 };
 
 TEST_F(ActivityFilesWaitTest, FilesStillComingShowTheBeadsThenTheActivityOpensWhenTheyArrive) {
-    auto* menu = chooseEntry(7);
+    auto* menu = chooseEntry(4);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(delivery->requested, std::vector<std::string>{"Memory_View"});
+    ASSERT_EQ(delivery->requested, std::vector<std::string>{"Color_book"});
     // within the press the files may still come in time: no beads yet
     advance(0.3);
     EXPECT_EQ(menu->loadingBeads(), nullptr);
@@ -74,14 +74,34 @@ TEST_F(ActivityFilesWaitTest, FilesStillComingShowTheBeadsThenTheActivityOpensWh
     EXPECT_EQ(menu->loadingBeads()->litPearls(), 0);
     EXPECT_EQ(hostCallCount("showFullAd"), 0);
 
-    delivery->groups["Memory_View"].progress = 0.5f;
+    delivery->groups["Color_book"].progress = 0.5f;
     advance(1.0);
     ASSERT_EQ(screen<Levelscreen>(), menu);
     EXPECT_EQ(menu->loadingBeads()->litPearls(), LoadingBeads::kPearls / 2);
     EXPECT_FALSE(menu->isReady()) << "a second entry could be chosen while the first one loads";
 
-    delivery->groups["Memory_View"].state = AssetDelivery::State::Ready;
-    stepFrames(3);
+    // in: the beads go, and the pictures decode as long as a press would let them
+    delivery->groups["Color_book"].state = AssetDelivery::State::Ready;
+    stepFrames(2);
+    EXPECT_EQ(menu->loadingBeads(), nullptr);
+    advance(0.3);
+    EXPECT_EQ(screen<Levelscreen>(), menu);
+    advance(0.15);
+    stepFrames(2);
+    EXPECT_EQ(screen<Levelscreen>(), nullptr);
+    EXPECT_EQ(hostCallCount("showFullAd"), 1);
+}
+
+TEST_F(ActivityFilesWaitTest, FilesThatComeDuringThePressOpenTheActivityWithoutBeads) {
+    auto* menu = chooseEntry(4);
+    ASSERT_NE(menu, nullptr);
+    advance(0.2);
+    delivery->groups["Color_book"].state = AssetDelivery::State::Ready;
+    for (int i = 0; i < 60 && screen<Levelscreen>() == menu; ++i) {
+        EXPECT_EQ(menu->loadingBeads(), nullptr);
+        stepFrames(1);
+    }
+    stepFrames(2);
     EXPECT_EQ(screen<Levelscreen>(), nullptr);
     EXPECT_EQ(hostCallCount("showFullAd"), 1);
 }

@@ -1,14 +1,16 @@
 // The web page fetches each activity's files when its entry is chosen, in packs made from two
 // lists: host/web/frame-assets.txt (the main screen's and the menu's files, there before the
-// title) and host/web/activity-assets.txt (the files only one activity asks for, under its name;
-// every other file goes into one shared pack, fetched with the first activity). Here each
+// title) and host/web/activity-assets.txt (the files one activity asks for, under its name, and
+// those two activities share, under both names: "BoxPuzzle-Scracht_view"; every other file goes
+// into one shared pack, fetched with the first activity). Here each
 // activity plays for a while headless, with every file it asks for recorded: a file it asks for
 // that the list puts in another activity's pack would be missing in the browser whenever this
 // activity is opened first.
 //
 // TIARA_WRITE_ACTIVITY_ASSETS=1 game_tests --gtest_filter='WebPackList*Write*' writes the list
-// again from the same play (a file no play asked for joins the pack of the one activity that
-// asked for others of its numbered family, else the shared pack).
+// again from the same play. A numbered family of files ("Castle_Use_#.png") stays together, in
+// the pack of the one or two activities that asked for any of them, else in the shared pack;
+// so a file no play asked for goes with its family.
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -44,7 +46,26 @@ std::set<std::string> frameFiles() {
     return {lines.begin(), lines.end()};
 }
 
-// path -> the activity whose pack holds it
+// Files at most this many activities share have a pack of their own; the rest are in the
+// shared pack every activity fetches.
+constexpr std::size_t kMostSharingAPack = 2;
+
+// "BoxPuzzle-Scracht_view" -> {"BoxPuzzle", "Scracht_view"}
+std::set<std::string> activitiesOfPack(const std::string& pack) {
+    std::set<std::string> out;
+    std::istringstream in(pack);
+    std::string name;
+    while (std::getline(in, name, '-')) out.insert(name);
+    return out;
+}
+
+std::string packFor(const std::set<std::string>& activities) {
+    std::string out;
+    for (const auto& a : activities) out += (out.empty() ? "" : "-") + a;
+    return out;
+}
+
+// path -> the pack that holds it
 std::map<std::string, std::string> activityFiles() {
     std::map<std::string, std::string> out;
     for (const auto& line : listedLines(kHostWebDir + "/activity-assets.txt")) {
@@ -163,7 +184,8 @@ TEST_P(WebPackListPerActivity, EveryFileTheActivityAsksForIsInTheFramesTheShared
     std::vector<std::string> elsewhere;
     for (const auto& path : filesAskedFor(activity)) {
         auto it = packs.find(path);
-        if (it != packs.end() && it->second != activity) elsewhere.push_back(path + " (in " + it->second + "'s pack)");
+        if (it != packs.end() && !activitiesOfPack(it->second).count(activity))
+            elsewhere.push_back(path + " (in the pack " + it->second + ")");
     }
     EXPECT_EQ(elsewhere, std::vector<std::string>{})
         << activity << " asks for files another activity's pack holds: write host/web/activity-assets.txt again "
@@ -183,7 +205,8 @@ TEST_F(WebPackListTest, ListedFilesArePackagedAndListedOnce) {
     for (const auto& [path, group] : activityFiles()) {
         EXPECT_TRUE(known.count(path)) << "activity-assets.txt: no such file " << path;
         EXPECT_FALSE(frame.count(path)) << "activity-assets.txt: " << path << " is in the frame's pack already";
-        EXPECT_TRUE(groups.count(group)) << "activity-assets.txt: no activity " << group;
+        for (const auto& activity : activitiesOfPack(group))
+            EXPECT_TRUE(groups.count(activity)) << "activity-assets.txt: no activity " << activity;
     }
 }
 
@@ -206,18 +229,17 @@ TEST_F(WebPackListTest, WriteTheList) {
     std::map<std::string, std::string> packOf;
     for (const auto& path : packagedFiles()) {
         if (frame.count(path) || !isPacked(path)) continue;
-        auto asked = askedBy.find(path);
-        if (asked != askedBy.end()) {
-            if (asked->second.size() == 1) packOf[path] = *asked->second.begin();
-            continue;
-        }
+        // a numbered family goes together: where one activity asks for some of its files, a child
+        // may meet others of them
         auto family = familyAskedBy.find(familyOf(path));
-        if (family != familyAskedBy.end() && family->second.size() == 1) packOf[path] = *family->second.begin();
+        if (family != familyAskedBy.end() && family->second.size() <= kMostSharingAPack)
+            packOf[path] = packFor(family->second);
     }
     std::ofstream out(kHostWebDir + "/activity-assets.txt");
-    out << "# The files only one activity asks for, under its name: the web page fetches them when its\n"
-           "# entry is chosen. Every file neither here nor in frame-assets.txt goes into the shared pack,\n"
-           "# fetched with the first activity. Written by a headless play of every activity:\n"
+    out << "# The files one activity asks for, under its name, and those two share, under both: the web\n"
+           "# page fetches an activity's packs when its entry is chosen. Every file neither here nor in\n"
+           "# frame-assets.txt goes into the shared pack, fetched with the first activity. Written by a\n"
+           "# headless play of every activity:\n"
            "#   TIARA_WRITE_ACTIVITY_ASSETS=1 game_tests --gtest_filter='WebPackList*Write*'\n";
     std::map<std::string, std::vector<std::string>> byGroup;
     for (const auto& [path, group] : packOf) byGroup[group].push_back(path);
