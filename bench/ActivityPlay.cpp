@@ -116,11 +116,17 @@ private:
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         // TIARA_BENCH_VERBOSE=1: every step or frame over its budget, on stderr (BENCH_CHILD_LOG)
         if (verbose_ && (stepMs_.back() > 8 || frameMs_.back() > kStepSec * 1000))
-            std::fprintf(stderr, "step %zu: %.2f ms, its frame %.2f ms\n", stepMs_.size(), stepMs_.back(), frameMs_.back());
+            std::fprintf(stderr, "step %zu: %.2f ms, its frame %.2f ms, repainting %.0f %% of the window\n", stepMs_.size(),
+                         stepMs_.back(), frameMs_.back(), repaintedShare() * 100);
         // the next step starts on the 60 Hz grid; one that ran late starts at once
         next_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStepSec));
         if (next_ > Clock::now()) std::this_thread::sleep_until(next_);
         else next_ = Clock::now();
+    }
+
+    static double repaintedShare() {
+        auto* r = dynamic_cast<SdlRenderer*>(&Director::instance().getRenderer());
+        return r ? double(r->repaintedPixels()) / double(std::max(1L, r->framePixels())) : 0;
     }
 
     std::vector<double> stepMs_, frameMs_;
@@ -181,8 +187,9 @@ void slide(Player& p) {
     }
 }
 
-// The cake painted, served, then eaten bite by bite until a fresh one comes.
-void eating(Player& p) {
+// The cake painted, served, then eaten bite by bite; the eating ends with the last bite, where
+// the cake's celebration begins.
+void serveAndEat(Player& p, bool thenCelebrate) {
     auto* cake = runningScreen<CakeView>();
     if (!cake) return;
     const Vec2 flavour{383, 775};
@@ -194,10 +201,15 @@ void eating(Player& p) {
     p.wait(0.6);
     for (Vec2 bite : CakeView::kBitePoints) {
         p.tap(bite);
+        if (cake->backdrop()->getOpacity() == CakeView::kFinished) break;
         p.wait(0.15);
     }
-    p.wait(2.0);
+    // the celebration, and the fresh cake coming in through the tiled fade
+    if (thenCelebrate) p.wait(5.0);
 }
+
+void eating(Player& p) { serveAndEat(p, false); }
+void eatingToTheNextCake(Player& p) { serveAndEat(p, true); }
 
 // The castle: towers on the first shadows, then delete crumbles them.
 void crumble(Player& p) {
@@ -240,10 +252,12 @@ int runPlayChild(const std::string& play) {
         how = it->second.play;
     } else if (play.rfind("entry ", 0) == 0) {
         entry = std::stoi(play.substr(6));
-        // an activity with a busiest state plays that; the dress-up its three choices
+        // an activity with a busiest state plays that; the dress-up its three choices, the cake
+        // its celebration and the next cake too
         for (const auto& [name, state] : busiestStates())
             if (state.entry == entry) how = state.play;
         if (entry == 2) how = &dressUp;
+        if (entry == 14) how = &eatingToTheNextCake;
     }
     if (!activityExists(entry)) {
         std::fprintf(stderr, "play: no activity behind \"%s\"\n", play.c_str());
