@@ -3,6 +3,7 @@
 // CPU per drawn frame of the game's own screens, measured in this process with getrusage (every
 // thread of the process: the game's and the rasteriser's), and the memory the process holds.
 #include <string>
+#include <vector>
 
 namespace tiara::bench {
 
@@ -55,5 +56,15 @@ int runWebTwinChild(const std::string& scriptFile, int width, int height);
 /// The child process behind the still-screen figure: `tiara` with these arguments (after
 /// argv[1]) whose main screen freezes (every node paused) a second after it appears.
 int runStillScreenChild(int argc, char** argv);
+
+/// This bench binary run again with `args` in the window figures' display (their Xvfb), pinned to
+/// the first two cores when `twoCores`, with this binary run with `alongside` (when given) on the
+/// same cores until it ends: its stdout, or why it could not run.
+struct WindowChild {
+    bool ok = false;
+    std::string out, why;
+};
+WindowChild runWindowChild(const std::vector<std::string>& args, bool twoCores,
+                           const std::vector<std::string>& alongside = {});
 
 }  // namespace tiara::bench

@@ -213,7 +213,8 @@ BENCHMARK(BM_DressUpChoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // over and over, as a download or a backup does): the figure is the slowest step from the tap
 // through the cheer. The choice's save is on the writer's thread, so no step waits for the disk.
 void BM_DressUpChoiceUnderDiskLoad(benchmark::State& state) {
-    if (!start(&DressUp::createScene)) {
+    SdlRenderer* sdl = start(&DressUp::createScene);
+    if (!sdl) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
@@ -234,7 +235,10 @@ void BM_DressUpChoiceUnderDiskLoad(benchmark::State& state) {
     int choice = 0;
     for (auto _ : state) {
         Director::instance().replaceScene(DressUp::createScene().get());
-        for (int i = 0; i < 30; ++i) Director::instance().step();
+        for (int i = 0; i < 30; ++i) {
+            Director::instance().step();
+            sdl->present();
+        }
         // another dress each time, so every choice is written
         auto t0 = std::chrono::steady_clock::now();
         touch({DressUp::kThumbX[choice++ % 3], DressUp::kThumbY});
@@ -243,6 +247,10 @@ void BM_DressUpChoiceUnderDiskLoad(benchmark::State& state) {
             t0 = std::chrono::steady_clock::now();
             Director::instance().step();
             slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            // each frame presented, as the game's loop does: frames never presented pile up in
+            // Mesa's software rasteriser, which then rasterises dozens of them in one step's flush
+            // (35 to 50 ms every few choices, whatever the disk does)
+            sdl->present();
         }
         state.SetIterationTime(slowest);
     }

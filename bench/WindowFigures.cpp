@@ -207,6 +207,28 @@ std::vector<std::string> windowEnv() {
     return {"DISPLAY=" + Xvfb::instance().display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
 }
 
+// ---- two cores, as a school's machine has them ---------------------------------------------
+
+bool canPinToTwoCores() {
+    cpu_set_t all;
+    return sched_getaffinity(0, sizeof all, &all) == 0 && CPU_COUNT(&all) >= 2;
+}
+
+// Runs `what` pinned to the first two cores this process may use; what it starts inherits them.
+template <class F>
+auto onTwoCores(F&& what) {
+    cpu_set_t all, two;
+    CPU_ZERO(&two);
+    sched_getaffinity(0, sizeof all, &all);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+    }
+    sched_setaffinity(0, sizeof two, &two);
+    auto result = what();
+    sched_setaffinity(0, sizeof all, &all);
+    return result;
+}
+
 // ---- CPU per frame and memory, from the bench's own child ------------------------------------
 
 struct ChildFigures {
@@ -294,19 +316,12 @@ void BM_PrincessRunOnTwoCores(benchmark::State& state) {
         for (auto _ : state) {}
         return;
     }
-    cpu_set_t all, two;
-    CPU_ZERO(&two);
-    if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < 2) {
+    if (!canPinToTwoCores()) {
         state.SkipWithError("fewer than two cores to pin the run to");
         for (auto _ : state) {}
         return;
     }
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
-    }
-    sched_setaffinity(0, sizeof two, &two);  // the child inherits it
-    const RunResult r = run({selfExe(), "--frame-cost-child", "run"}, windowEnv());
-    sched_setaffinity(0, sizeof all, &all);
+    const RunResult r = onTwoCores([] { return run({selfExe(), "--frame-cost-child", "run"}, windowEnv()); });
     std::istringstream w(r.out);
     std::string key;
     tiara::bench::FrameCost c;
@@ -568,6 +583,43 @@ public:
 }  // namespace
 
 namespace tiara::bench {
+
+WindowChild runWindowChild(const std::vector<std::string>& args, bool twoCores, const std::vector<std::string>& alongside) {
+    WindowChild c;
+    if (!Xvfb::instance().up()) {
+        c.why = Xvfb::instance().why();
+        return c;
+    }
+    if (twoCores && !canPinToTwoCores()) {
+        c.why = "fewer than two cores to pin the run to";
+        return c;
+    }
+    auto once = [&] {
+        // the other program starts first, on the same cores, and goes when the child has ended
+        pid_t other = -1;
+        if (!alongside.empty()) {
+            std::vector<std::string> a = alongside;
+            a.insert(a.begin(), selfExe());
+            std::vector<char*> argv;
+            for (auto& s : a) argv.push_back(s.data());
+            argv.push_back(nullptr);
+            if (posix_spawn(&other, argv[0], nullptr, nullptr, argv.data(), environ) != 0) other = -1;
+        }
+        std::vector<std::string> a = args;
+        a.insert(a.begin(), selfExe());
+        RunResult r = run(a, windowEnv());
+        if (other > 0) {
+            ::kill(other, SIGKILL);
+            ::waitpid(other, nullptr, 0);
+        }
+        return r;
+    };
+    const RunResult r = twoCores ? onTwoCores(once) : once();
+    c.ok = r.ok;
+    c.out = r.out;
+    if (!r.ok) c.why = "the child failed";
+    return c;
+}
 
 int runStillScreenChild(int argc, char** argv) {
     std::vector<std::string> args;
