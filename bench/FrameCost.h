@@ -12,6 +12,8 @@ struct FrameCost {
     std::string what;           // the screen measured
     int drawnPerSecond = 0;     // frames the screen asks to draw in a second of its own
     double repaintedShare = 1;  // of the window's pixels, the share a drawn frame paints anew (mean)
+    double slowestWallMs = 0;   // the longest frame's step and present
+    int framesOverAStep = 0;    // frames whose step and present took longer than a step (1/60 s)
 };
 
 /// Opens a 576 x 768 window on the current video driver (an X display, or the offscreen driver),
@@ -44,8 +46,9 @@ void stopGame();
 /// only the first line when `mainScreenOnly`. TIARA_BENCH_VERBOSE=1 adds, on stderr, each
 /// activity's figures and the largest mappings. Returns the exit status.
 int runFrameCostChild(bool mainScreenOnly);
-/// The child behind the princess-run figure: 600 frames of the run, every one drawn, printed as
-/// one line "run CPU_MS WALL_MS DRAWN REPAINTED WHAT". Returns the exit status.
+/// The child behind the princess-run figure: a minute of the run (3600 frames), every one drawn,
+/// printed as one line "run CPU_MS WALL_MS DRAWN REPAINTED SLOWEST_MS OVER_A_STEP WHAT". Returns
+/// the exit status.
 int runPrincessRunChild();
 /// The child process behind the still-screen figure: `tiara` with these arguments (after
 /// argv[1]) whose main screen freezes (every node paused) a second after it appears.
