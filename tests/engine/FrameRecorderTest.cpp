@@ -157,15 +157,15 @@ TEST_F(FrameRecorderTest, WhatALaterDrawOverwritesIsNeitherPaintedNorRepaintedWh
 }
 
 TEST(DrawCovers, WhereADrawSurelyWritesOrLeavesThePixelsItCovers) {
-    // a picture opaque on its left half and wholly see-through on its right, 128 x 128
-    Image picture = Image::filled(128, 128, {0, 0, 0, 0});
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 64; ++x) picture.rgba[(std::size_t(y) * 128 + std::size_t(x)) * 4 + 3] = 255;
+    // a picture opaque on its left half and wholly see-through on its right, 256 x 256
+    Image picture = Image::filled(256, 256, {0, 0, 0, 0});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 128; ++x) picture.rgba[(std::size_t(y) * 256 + std::size_t(x)) * 4 + 3] = 255;
     const auto texels = AlphaCover::of(picture);
     ASSERT_NE(texels, nullptr);
-    EXPECT_EQ(texels->opaque, (std::vector<PixelRect>{{0, 0, 64, 128}}));
-    EXPECT_EQ(texels->clear, (std::vector<PixelRect>{{64, 0, 64, 128}}));
-    EXPECT_EQ(AlphaCover::of(Image::filled(64, 64, {0, 0, 0, 0})), nullptr) << "too small to be worth it";
+    EXPECT_EQ(texels->opaque, (std::vector<PixelRect>{{0, 0, 128, 256}}));
+    EXPECT_EQ(texels->clear, (std::vector<PixelRect>{{128, 0, 128, 256}}));
+    EXPECT_EQ(AlphaCover::of(Image::filled(200, 200, {0, 0, 0, 0})), nullptr) << "too small to be worth it";
 
     auto quad = [](float x0, float y0, float x1, float y1, std::uint8_t alpha = 255, bool turned = false) {
         std::vector<Vertex> v{{{x0, y0}, {0, 0}, {255, 255, 255, alpha}}, {{x1, y0}, {1, 0}, {255, 255, 255, alpha}},
@@ -181,20 +181,20 @@ TEST(DrawCovers, WhereADrawSurelyWritesOrLeavesThePixelsItCovers) {
         PixelRect clip;
         std::vector<PixelRect> solid, clear;
     };
-    const PixelRect all{0, 0, 400, 300};
+    const PixelRect all{0, 0, 1000, 1000};
     const Case cases[] = {
         {"unblended: the pixels whose centres lie inside", quad(10.3f, 20.6f, 50.5f, 40.2f), CoverRule::Overwrites,
          false, all, {{10, 21, 40, 19}}, {}},
         {"unblended, in its clip", quad(10.3f, 20.6f, 50.5f, 40.2f), CoverRule::Overwrites, false, {0, 0, 30, 30},
          {{10, 21, 20, 9}}, {}},
         {"turned: nothing known", quad(10, 20, 50, 40, 255, true), CoverRule::Overwrites, false, all, {}, {}},
-        {"blended over: the opaque half less the pixels that sample across the middle", quad(0, 0, 128, 128),
-         CoverRule::Over, true, all, {{0, 0, 63, 128}}, {{65, 0, 63, 128}}},
-        {"blended over at twice the size", quad(100, 0, 356, 256), CoverRule::Over, true, all, {{100, 0, 127, 256}},
-         {{229, 0, 127, 256}}},
-        {"faded: only what it leaves", quad(0, 0, 128, 128, 200), CoverRule::Over, true, all, {}, {{65, 0, 63, 128}}},
-        {"added: only what it leaves", quad(0, 0, 128, 128), CoverRule::Adds, true, all, {}, {{65, 0, 63, 128}}},
-        {"blended, nothing known of its texels", quad(0, 0, 128, 128), CoverRule::Over, false, all, {}, {}},
+        {"blended over: the opaque half less the pixels that sample across the middle", quad(0, 0, 256, 256),
+         CoverRule::Over, true, all, {{0, 0, 127, 256}}, {{129, 0, 127, 256}}},
+        {"blended over at twice the size", quad(100, 0, 612, 512), CoverRule::Over, true, all, {{100, 0, 255, 512}},
+         {{357, 0, 255, 512}}},
+        {"faded: only what it leaves", quad(0, 0, 256, 256, 200), CoverRule::Over, true, all, {}, {{129, 0, 127, 256}}},
+        {"added: only what it leaves", quad(0, 0, 256, 256), CoverRule::Adds, true, all, {}, {{129, 0, 127, 256}}},
+        {"blended, nothing known of its texels", quad(0, 0, 256, 256), CoverRule::Over, false, all, {}, {}},
     };
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (const Case& c : cases) {

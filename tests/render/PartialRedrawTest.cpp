@@ -168,8 +168,8 @@ struct ScrollingStrips {
     RefPtr<Sprite> under = sprite(30, 30, 1, true);
     std::array<RefPtr<Sprite>, 3> strips{sprite(61, 90, 2, true), sprite(61, 90, 3, true), sprite(61, 90, 4, true)};
     RefPtr<Sprite> runner = sprite(20, 24, 5), visitor = sprite(14, 14, 6), flower = sprite(18, 18, 7);
-    RefPtr<Sprite> frame = Sprite::createWithTexture(Texture::create(framePicture(160, 120, 40)).get());
-    RefPtr<Sprite> glare = Sprite::createWithTexture(Texture::create(glarePicture(140, 120)).get());
+    RefPtr<Sprite> frame = Sprite::createWithTexture(Texture::create(framePicture(320, 240, 80)).get());
+    RefPtr<Sprite> glare = Sprite::createWithTexture(Texture::create(glarePicture(280, 240)).get());
     static constexpr float kStripW = 61 * 1.9f;
 
     ScrollingStrips() {
@@ -182,10 +182,9 @@ struct ScrollingStrips {
         root->addChild(runner);
         root->addChild(visitor);
         frame->setPosition(160, 120);
-        frame->setScale(2);
         root->addChild(frame);
         glare->setPosition(160, 121);
-        glare->setScale(1.1f, 1.2f);
+        glare->setScale(0.55f, 0.6f);
         root->addChild(glare);
         root->addChild(flower);
     }

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Texture.h"
 
 namespace engine {
 
 namespace {
-// pictures smaller than this cost too little to draw for a summary to pay
-constexpr long kMinPixels = 128 * 128;
+// pictures smaller than this cost too little to draw for a summary to pay (it takes about a
+// millisecond for a whole screen's picture, on the thread that makes the texture)
+constexpr long kMinPixels = 256 * 256;
 // the texels of a cell share one verdict
 constexpr int kCell = 4;
 // the largest rectangles of each kind are kept
@@ -81,18 +83,35 @@ std::shared_ptr<const AlphaCover> AlphaCover::of(const Image& image) {
     if (image.empty() || long(w) * long(h) < kMinPixels || image.rgba.size() < std::size_t(w) * std::size_t(h) * 4)
         return nullptr;
     const int gw = (w + kCell - 1) / kCell, gh = (h + kCell - 1) / kCell;
-    // every cell starts as both; a texel of any other alpha makes it mixed
-    std::vector<std::uint8_t> opaque(std::size_t(gw) * std::size_t(gh), 1), clear(opaque.size(), 1);
+    // per cell, the bits every texel has and the bits any texel has
+    std::vector<std::uint32_t> all(std::size_t(gw) * std::size_t(gh), ~0u), any(all.size(), 0u);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* row = &image.rgba[std::size_t(y) * std::size_t(w) * 4];
         const std::size_t cellRow = std::size_t(y / kCell) * std::size_t(gw);
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* px = row + std::size_t(x) * 4;
-            const std::size_t c = cellRow + std::size_t(x / kCell);
-            opaque[c] &= std::uint8_t(px[3] == 255);
-            // what a see-through texel adds to the target: nothing only when it is all zero
-            clear[c] &= std::uint8_t((px[0] | px[1] | px[2] | px[3]) == 0);
+        for (int gx = 0; gx < gw; ++gx) {
+            std::uint32_t a = ~0u, o = 0;
+            for (int x = gx * kCell, x1 = std::min(w, x + kCell); x < x1; ++x) {
+                std::uint32_t texel;
+                std::memcpy(&texel, row + std::size_t(x) * 4, 4);
+                a &= texel;
+                o |= texel;
+            }
+            all[cellRow + std::size_t(gx)] &= a;
+            any[cellRow + std::size_t(gx)] |= o;
         }
+    }
+    // a texel's alpha byte, wherever it lies in a word
+    const std::uint32_t alpha = [] {
+        const std::uint8_t bytes[4] = {0, 0, 0, 255};
+        std::uint32_t m;
+        std::memcpy(&m, bytes, 4);
+        return m;
+    }();
+    std::vector<std::uint8_t> opaque(all.size()), clear(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        opaque[i] = (all[i] & alpha) == alpha;
+        // what a see-through texel adds to the target: nothing only when it is all zero
+        clear[i] = any[i] == 0;
     }
     std::vector<std::uint8_t> cells(opaque.size());
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = opaque[i] ? kOpaque : clear[i] ? kClear : kMixed;
