@@ -86,16 +86,22 @@ FrameCost measureRunning(int frames, std::string what) {
     (void)r.readFrame();  // the rasteriser has caught up before the clock starts
     d.setDrawEveryStep(true);
     const double cpu0 = cpuSeconds(), wall0 = wallSeconds();
-    double repainted = 0;
+    double repainted = 0, slowest = 0;
+    int overAStep = 0;
     for (int i = 0; i < frames; ++i) {
+        const double start = wallSeconds();
         d.step();
         r.present();
+        const double took = wallSeconds() - start;
+        slowest = std::max(slowest, took);
+        if (took > 1.0 / 60) ++overAStep;
         repainted += double(r.repaintedPixels()) / double(std::max(1L, r.framePixels()));
     }
     (void)r.readFrame();  // and has finished every frame before it stops
     const double cpu = cpuSeconds() - cpu0, wall = wallSeconds() - wall0;
     d.setDrawEveryStep(false);
-    return {cpu * 1000 / frames, wall * 1000 / frames, std::move(what), drawn, repainted / frames};
+    return {cpu * 1000 / frames, wall * 1000 / frames, std::move(what), drawn, repainted / frames, slowest * 1000,
+            overAStep};
 }
 
 void printLargestMappings(const char* when) {
@@ -288,13 +294,14 @@ int runFrameCostChild(bool mainScreenOnly) {
 int runPrincessRunChild() {
     if (!startGame()) return 1;
     // the busiest screen: three opaque strips and the sky scrolled every frame
-    constexpr int kPrincessRunEntry = 15, kFrames = 600;
+    // a minute of play at 60 frames a second
+    constexpr int kPrincessRunEntry = 15, kFrames = 3600;
     level_selection = kPrincessRunEntry;
     isRunAction = true;
     show(createActivityScene(kPrincessRunEntry));
     const FrameCost c = measureRunning(kFrames, "princess run");
-    std::printf("run %.4f %.4f %d %.4f %s\n", c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond, c.repaintedShare,
-                c.what.c_str());
+    std::printf("run %.4f %.4f %d %.4f %.4f %d %s\n", c.cpuMsPerFrame, c.wallMsPerFrame, c.drawnPerSecond,
+                c.repaintedShare, c.slowestWallMs, c.framesOverAStep, c.what.c_str());
     std::fflush(stdout);
     stopGame();
     return 0;

@@ -13,6 +13,8 @@ struct FrameCost {
     std::string what;           // the screen measured
     int drawnPerSecond = 0;     // frames the screen asks to draw in a second of its own
     double repaintedShare = 1;  // of the window's pixels, the share a drawn frame paints anew (mean)
+    double slowestWallMs = 0;   // the longest frame's step and present
+    int framesOverAStep = 0;    // frames whose step and present took longer than a step (1/60 s)
 };
 
 /// Opens a window (576 x 768 unless asked otherwise) on the current video driver (an X display,
@@ -45,8 +47,9 @@ void stopGame();
 /// only the first line when `mainScreenOnly`. TIARA_BENCH_VERBOSE=1 adds, on stderr, each
 /// activity's figures and the largest mappings. Returns the exit status.
 int runFrameCostChild(bool mainScreenOnly);
-/// The child behind the princess-run figure: 600 frames of the run, every one drawn, printed as
-/// one line "run CPU_MS WALL_MS DRAWN REPAINTED WHAT". Returns the exit status.
+/// The child behind the princess-run figure: a minute of the run (3600 frames), every one drawn,
+/// printed as one line "run CPU_MS WALL_MS DRAWN REPAINTED SLOWEST_MS OVER_A_STEP WHAT". Returns
+/// the exit status.
 int runPrincessRunChild();
 /// The desktop's figures beside the page's (make web-bench): the page's own script played by a
 /// headless session with the page's seed, then a step timed as the page times it (300 scripted

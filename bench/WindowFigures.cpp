@@ -325,7 +325,8 @@ void BM_PrincessRunOnTwoCores(benchmark::State& state) {
     std::istringstream w(r.out);
     std::string key;
     tiara::bench::FrameCost c;
-    w >> key >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond >> c.repaintedShare;
+    w >> key >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond >> c.repaintedShare >> c.slowestWallMs >>
+        c.framesOverAStep;
     if (!r.ok || key != "run") {
         state.SkipWithError("the princess-run child failed");
         for (auto _ : state) {}
@@ -334,15 +335,19 @@ void BM_PrincessRunOnTwoCores(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(c.cpuMsPerFrame / 1000);
     constexpr double kCoreBudgetPct = 40, kFrameMs = 1000.0 / 60;
     const double core = c.cpuMsPerFrame * 60 / 10;
-    char label[300];
+    const bool held = c.wallMsPerFrame <= kFrameMs && c.framesOverAStep == 0;
+    char label[400];
     std::snprintf(label, sizeof label,
                   "princess run on 2 cores, 576 x 768: %.1f %% of a core at 60 drawn frames/s (budget <= %.0f %%: %s); "
-                  "%.2f ms wall a frame (60 frames/s: %s), repainting %.0f %% of the pixels",
-                  core, kCoreBudgetPct, core <= kCoreBudgetPct ? "met" : "MISSED", c.wallMsPerFrame,
-                  c.wallMsPerFrame <= kFrameMs ? "held" : "MISSED", c.repaintedShare * 100);
+                  "%.2f ms wall a frame, over a minute the slowest %.2f ms and %d longer than a step (60 frames/s: %s), "
+                  "repainting %.0f %% of the pixels",
+                  core, kCoreBudgetPct, core <= kCoreBudgetPct ? "met" : "MISSED", c.wallMsPerFrame, c.slowestWallMs,
+                  c.framesOverAStep, held ? "held" : "MISSED", c.repaintedShare * 100);
     state.SetLabel(label);
     state.counters["core_pct"] = core;
     state.counters["wall_ms"] = c.wallMsPerFrame;
+    state.counters["slowest_ms"] = c.slowestWallMs;
+    state.counters["over_a_step"] = c.framesOverAStep;
 }
 BENCHMARK(BM_PrincessRunOnTwoCores)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

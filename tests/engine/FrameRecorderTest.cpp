@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/AlphaCover.h"
 #include "core/FrameRecorder.h"
+#include "engine/Texture.h"
 
 using namespace engine;
 
@@ -47,6 +49,7 @@ public:
 struct Quad {
     std::uint64_t stamp;
     float x, y, w, h;
+    CoverRule rule = CoverRule::Unknown;
 };
 
 constexpr int kW = 400, kH = 300;
@@ -63,7 +66,7 @@ protected:
         RecordedDraw d;
         d.stamp = q.stamp;
         d.clip = rec.wholeTarget();
-        rec.record(d, v, 4, idx, 6, nullptr, painter);
+        rec.record(d, v, 4, idx, 6, nullptr, painter, q.rule);
     }
     // one whole frame of these quads; what it painted is in `painter`
     void frame(const std::vector<Quad>& quads) {
@@ -90,7 +93,7 @@ TEST_F(FrameRecorderTest, RepaintsOnlyTheAreasThatDifferWithTheDrawsTouchingThem
         std::vector<Quad> next;
         std::vector<PixelRect> damage;  // empty: nothing repainted
     };
-    const Quad movedStar{2, 14, 10, 20, 20}, newMoon{7, 300, 200, 30, 30};
+    const Quad movedStar{2, 14, 10, 20, 20}, newMoon{7, 300, 200, 30, 30}, movedMoon{3, 303, 200, 30, 30};
     const Case cases[] = {
         {"the same frame again", {kBackdrop, kStar, kCloud, kMoon}, {}},
         {"a picture moved a little: one area round where it was and is", {kBackdrop, movedStar, kCloud, kMoon},
@@ -99,6 +102,8 @@ TEST_F(FrameRecorderTest, RepaintsOnlyTheAreasThatDifferWithTheDrawsTouchingThem
         {"a picture went: where it was", {kBackdrop, kStar, kMoon}, {box(kCloud)}},
         {"a picture came between others: where it is", {kBackdrop, kStar, kCloud, movedStar, kMoon},
          {box(movedStar)}},
+        {"one came before others and the last one moved: not the ones between",
+         {kBackdrop, kCloud, kStar, kCloud, movedMoon}, {box(kCloud), box(kMoon).hull(box(movedMoon))}},
     };
     for (const Case& c : cases) {
         rec.forgetLastFrame();
@@ -130,6 +135,94 @@ TEST_F(FrameRecorderTest, RepaintsOnlyTheAreasThatDifferWithTheDrawsTouchingThem
         if (c.damage.empty()) EXPECT_TRUE(rec.unpresentedAll()) << c.what;
         else EXPECT_EQ(sorted(rec.unpresented()), sorted(c.damage)) << c.what;
     }
+}
+
+TEST_F(FrameRecorderTest, WhatALaterDrawOverwritesIsNeitherPaintedNorRepaintedWhenItChanges) {
+    // a backdrop and a panel that overwrite what is under them, a star under the panel
+    const Quad backdrop{1, 0, 0, kW, kH, CoverRule::Overwrites}, panel{5, 0, 0, 200, kH, CoverRule::Overwrites};
+    frame({backdrop, kStar, panel, kMoon});
+    EXPECT_TRUE(painter.unders.empty()) << "nothing under the backdrop is laid down";
+    const PixelRect right{200, 0, kW - 200, kH};
+    EXPECT_EQ(painter.draws, (std::vector<Painted>{{1, right}, {5, std::nullopt}, {3, std::nullopt}}))
+        << "the backdrop only beside the panel, the star not at all";
+    rec.markPresented();
+
+    frame({backdrop, {2, 60, 80, 20, 20}, panel, kMoon});
+    EXPECT_EQ(rec.repaintedPixels(), 0) << "the star moved under the panel";
+    frame({backdrop, {2, 190, 80, 20, 20}, panel, kMoon});
+    EXPECT_EQ(rec.repaintedPixels(), PixelRect({200, 79, 11, 22}).pixels()) << "only what shows beside the panel";
+    frame({backdrop, {2, 190, 80, 20, 20}, panel, {3, 310, 200, 30, 30}});
+    EXPECT_EQ(painter.draws, (std::vector<Painted>{{1, box(kMoon).hull(box({3, 310, 200, 30, 30}))},
+                                                    {3, box(kMoon).hull(box({3, 310, 200, 30, 30}))}}));
+}
+
+TEST(DrawCovers, WhereADrawSurelyWritesOrLeavesThePixelsItCovers) {
+    // a picture opaque on its left half and wholly see-through on its right, 256 x 256
+    Image picture = Image::filled(256, 256, {0, 0, 0, 0});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 128; ++x) picture.rgba[(std::size_t(y) * 256 + std::size_t(x)) * 4 + 3] = 255;
+    const auto texels = AlphaCover::of(picture);
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(texels->opaque, (std::vector<PixelRect>{{0, 0, 128, 256}}));
+    EXPECT_EQ(texels->clear, (std::vector<PixelRect>{{128, 0, 128, 256}}));
+    EXPECT_EQ(AlphaCover::of(Image::filled(200, 200, {0, 0, 0, 0})), nullptr) << "too small to be worth it";
+
+    auto quad = [](float x0, float y0, float x1, float y1, std::uint8_t alpha = 255, bool turned = false) {
+        std::vector<Vertex> v{{{x0, y0}, {0, 0}, {255, 255, 255, alpha}}, {{x1, y0}, {1, 0}, {255, 255, 255, alpha}},
+                              {{x1, y1}, {1, 1}, {255, 255, 255, alpha}}, {{x0, y1}, {0, 1}, {255, 255, 255, alpha}}};
+        if (turned) v[1].pos.y += 5;
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Vertex> v;
+        CoverRule rule;
+        bool textured;
+        PixelRect clip;
+        std::vector<PixelRect> solid, clear;
+    };
+    const PixelRect all{0, 0, 1000, 1000};
+    const Case cases[] = {
+        {"unblended: the pixels whose centres lie inside", quad(10.3f, 20.6f, 50.5f, 40.2f), CoverRule::Overwrites,
+         false, all, {{10, 21, 40, 19}}, {}},
+        {"unblended, in its clip", quad(10.3f, 20.6f, 50.5f, 40.2f), CoverRule::Overwrites, false, {0, 0, 30, 30},
+         {{10, 21, 20, 9}}, {}},
+        {"turned: nothing known", quad(10, 20, 50, 40, 255, true), CoverRule::Overwrites, false, all, {}, {}},
+        {"blended over: the opaque half less the pixels that sample across the middle", quad(0, 0, 256, 256),
+         CoverRule::Over, true, all, {{0, 0, 127, 256}}, {{129, 0, 127, 256}}},
+        {"blended over at twice the size", quad(100, 0, 612, 512), CoverRule::Over, true, all, {{100, 0, 255, 512}},
+         {{357, 0, 255, 512}}},
+        {"faded: only what it leaves", quad(0, 0, 256, 256, 200), CoverRule::Over, true, all, {}, {{129, 0, 127, 256}}},
+        {"added: only what it leaves", quad(0, 0, 256, 256), CoverRule::Adds, true, all, {}, {{129, 0, 127, 256}}},
+        {"blended, nothing known of its texels", quad(0, 0, 256, 256), CoverRule::Over, false, all, {}, {}},
+    };
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (const Case& c : cases) {
+        DrawList list;
+        RecordedDraw d;
+        d.clip = c.clip;
+        list.add(d, c.v.data(), c.v.size(), idx, 6);
+        list.findCovers(0, c.rule, c.textured ? texels.get() : nullptr);
+        const RecordedDraw& got = list.draws[0];
+        EXPECT_EQ(std::vector<PixelRect>(list.solidBegin(got), list.solidEnd(got)), c.solid) << c.what;
+        EXPECT_EQ(std::vector<PixelRect>(list.clearBegin(got), list.clearEnd(got)), c.clear) << c.what;
+    }
+}
+
+TEST(FrameDamage, CuttingARectangleOutOfAnAreaLeavesTheRestInPiecesThatDoNotOverlap) {
+    std::vector<PixelRect> area{{0, 0, 100, 100}};
+    ASSERT_TRUE(cutOut(area, {20, 30, 50, 40}, 8));
+    long pixels = 0;
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        pixels += area[i].pixels();
+        EXPECT_FALSE(area[i].overlaps({20, 30, 50, 40}));
+        for (std::size_t j = i + 1; j < area.size(); ++j) EXPECT_FALSE(area[i].overlaps(area[j]));
+    }
+    EXPECT_EQ(pixels, 100 * 100 - 50 * 40);
+    EXPECT_FALSE(cutOut(area, {10, 10, 80, 80}, 4)) << "too many pieces: left as it was";
+    EXPECT_EQ(area.size(), 4u);
+    ASSERT_TRUE(cutOut(area, {-5, -5, 200, 200}, 8));
+    EXPECT_TRUE(area.empty());
 }
 
 TEST_F(FrameRecorderTest, PaintsEverythingWhenThereIsNothingToCompareWith) {

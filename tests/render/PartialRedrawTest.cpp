@@ -3,6 +3,7 @@
 // the other by one that repaints everything, and every frame is compared pixel for pixel.
 #include <SDL.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -138,6 +139,68 @@ struct AnimatedScene {
     }
 };
 
+// A picture with a see-through window in its middle (soft at its edges) and opaque all round.
+Image framePicture(int w, int h, int border) {
+    Image img = pattern(w, h, 11, true);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int in = std::min({x - border, w - 1 - border - x, y - border, h - 1 - border - y});
+            img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = std::uint8_t(std::clamp(3 - in, 0, 3) * 85);
+        }
+    }
+    return img;
+}
+
+// A glare: a soft band along the top of a picture that is see-through below it.
+Image glarePicture(int w, int h) {
+    Image img = pattern(w, h, 12, true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = std::uint8_t(std::max(0, 120 - 6 * y - x / 8));
+    return img;
+}
+
+// Opaque strips scrolled by a fraction of a pixel each step behind a frame with a window in it,
+// with something drawn under them, between them and the frame, over the frame, and things that
+// come and go: what the frame or the strips hide is left out, and the pixels must not tell.
+struct ScrollingStrips {
+    RefPtr<Node> root = Node::create();
+    RefPtr<Sprite> under = sprite(30, 30, 1, true);
+    std::array<RefPtr<Sprite>, 3> strips{sprite(61, 90, 2, true), sprite(61, 90, 3, true), sprite(61, 90, 4, true)};
+    RefPtr<Sprite> runner = sprite(20, 24, 5), visitor = sprite(14, 14, 6), flower = sprite(18, 18, 7);
+    RefPtr<Sprite> frame = Sprite::createWithTexture(Texture::create(framePicture(320, 240, 80)).get());
+    RefPtr<Sprite> glare = Sprite::createWithTexture(Texture::create(glarePicture(280, 240)).get());
+    static constexpr float kStripW = 61 * 1.9f;
+
+    ScrollingStrips() {
+        under->setPosition(160, 120);
+        root->addChild(under);
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            strips[i]->setScale(1.9f, 2.3f);
+            root->addChild(strips[i]);
+        }
+        root->addChild(runner);
+        root->addChild(visitor);
+        frame->setPosition(160, 120);
+        root->addChild(frame);
+        glare->setPosition(160, 121);
+        glare->setScale(0.55f, 0.6f);
+        root->addChild(glare);
+        root->addChild(flower);
+    }
+
+    void at(int k) {
+        const float scrolled = std::fmod(float(k) * 3.37f, kStripW);
+        for (std::size_t i = 0; i < strips.size(); ++i)
+            strips[i]->setPosition(float(i) * kStripW + kStripW / 2 - scrolled, 118.5f);
+        under->setPosition(150.f + float(k % 7), 120);
+        runner->setPosition(120, 100.f + float(k % 5) * 2.6f);
+        visitor->setPosition(260.f - float(k) * 4.1f, 150);
+        visitor->setVisible(k % 6 < 4);
+        flower->setPosition(20.f + float(k % 9) * 0.7f, 220);
+    }
+};
+
 struct Target {
     const char* name;
     std::function<std::unique_ptr<SdlRenderer>(SDL_Window*)> make;
@@ -155,7 +218,8 @@ protected:
 
     // Draws `frames` steps of two copies of the scene, one through each renderer, and expects
     // their frames to be equal; returns how many of the partial frames repainted less than all.
-    int compare(const Target& t, int frames) {
+    template <class Scene = AnimatedScene>
+    int compare(const Target& t, int frames, long* repainted = nullptr) {
         SDL_Window *wa = nullptr, *wb = nullptr;
         int partialFrames = 0;
         {
@@ -170,9 +234,9 @@ protected:
             Forwarder* f = fwd.get();
             Director::instance().setRenderer(std::move(fwd));
             f->to = partial.get();
-            AnimatedScene a;
+            Scene a;
             f->to = whole.get();
-            AnimatedScene b;
+            Scene b;
             for (int k = 0; k < frames; ++k) {
                 Image got, want;
                 for (auto [r, s, out] : {std::tuple{partial.get(), &a, &got}, std::tuple{whole.get(), &b, &want}}) {
@@ -185,6 +249,7 @@ protected:
                     *out = r->readFrame();
                 }
                 if (partial->repaintedPixels() < partial->framePixels()) ++partialFrames;
+                if (repainted) *repainted += partial->repaintedPixels();
                 EXPECT_EQ(got.width, want.width);
                 EXPECT_EQ(got.height, want.height);
                 if (got.rgba.size() != want.rgba.size() || got.rgba.empty()) {
@@ -320,6 +385,31 @@ TEST_F(PartialRedrawTest, ASlowDriftIsPaintedOnceItAddsUpToAQuarterPixel) {
         EXPECT_GT(r->repaintedPixels(), 0);
     }
     SDL_DestroyWindow(w);
+}
+
+TEST_F(PartialRedrawTest, WhatOpaqueDrawsHideAndSeeThroughPartsLeaveIsSkippedWithTheSamePixels) {
+    // the window at three quarters of the design size, as on a small screen, and at its own size
+    const Target targets[] = {
+        {"design image", [](SDL_Window*) { return SdlRenderer::createOffscreen(kDesignW, kDesignH); }},
+        {"small window, frame kept in a canvas", [](SDL_Window* w) {
+             SDL_SetWindowSize(w, kDesignW * 3 / 4, kDesignH * 3 / 4);
+             auto r = SdlRenderer::create(w, kDesignW, kDesignH);
+             if (r) r->setKeepsFrameInBackBuffer(false);
+             return r;
+         }},
+        {"small window, frame kept in the back buffer", [](SDL_Window* w) {
+             SDL_SetWindowSize(w, kDesignW * 3 / 4, kDesignH * 3 / 4);
+             auto r = SdlRenderer::create(w, kDesignW, kDesignH);
+             if (r) r->setKeepsFrameInBackBuffer(true);
+             return r;
+         }},
+    };
+    constexpr int kFrames = 48;
+    for (const Target& t : targets) {
+        long repainted = 0;
+        const int partial = compare<ScrollingStrips>(t, kFrames, &repainted);
+        EXPECT_GT(partial, kFrames / 2) << t.name;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Renderer;
+struct AlphaCover;
 
 /// Pixels on the CPU: RGBA, 8 bits each, rows top-down, straight (not premultiplied) alpha
 /// unless `premultiplied` says otherwise.
@@ -82,6 +83,9 @@ public:
     /// The one colour (premultiplied) of a picture whose pixels are all alike, such as a plain
     /// sheet of paper: the renderer may fill its shape with it instead of sampling it.
     [[nodiscard]] const std::optional<Color4B>& uniformColour() const { return uniform_; }
+    /// Where a large picture is wholly opaque or wholly see-through (nullptr: unknown), so the
+    /// renderer can skip what such areas hide or leave as it is.
+    [[nodiscard]] const AlphaCover* alphaCover() const { return alphaCover_.get(); }
 
     /// The renderer's handle for its GPU copy; opaque to everyone else.
     struct GpuHandle { virtual ~GpuHandle() = default; };
@@ -123,6 +127,7 @@ private:
     bool keepsPixels_ = false;
     bool opaque_ = false;
     std::optional<Color4B> uniform_;
+    std::shared_ptr<const AlphaCover> alphaCover_;
     bool dropped_ = false;
     std::string sourceFile_;
     std::unique_ptr<GpuHandle> gpu_;

@@ -61,9 +61,11 @@ public:
 
     /// Records a draw (its clip and content set; bounds, v0... are set here) of `nv` vertices in
     /// the target's pixels. `shows`, when given, is held until the draw is painted. Draws that
-    /// cannot show are dropped.
+    /// cannot show are dropped. `rule` and `texels` (of the picture it shows) say what it does to
+    /// the pixels under it: where it overwrites them, what lies under there is not painted (nor
+    /// repainted when it changes), and where it leaves them, it is not painted.
     void record(RecordedDraw d, const Vertex* v, std::size_t nv, const int* idx, std::size_t ni, Texture* shows,
-                FramePainter& painter);
+                FramePainter& painter, CoverRule rule = CoverRule::Unknown, const AlphaCover* texels = nullptr);
     /// Records a clear of the whole frame to a premultiplied RGBA colour (red in the top byte).
     void recordClear(std::uint32_t colour, FramePainter& painter);
     /// A picture this frame already showed is about to change: the frame so far is painted now,
@@ -94,7 +96,10 @@ private:
     void buildBase(std::size_t draws, FramePainter& painter);
     void keepSubPixelMoves();
     void add(RecordedDraw d, const Vertex* v, std::size_t nv, const int* idx, std::size_t ni, Texture* shows,
-             FramePainter& painter);
+             FramePainter& painter, CoverRule rule, const AlphaCover* texels);
+    void pairDraws(std::size_t p, std::size_t q);
+    void addUnhidden(const DrawList& list, const std::vector<char>& kept, std::size_t i, std::vector<PixelRect>& damage);
+    void paintArea(const PixelRect* area, std::size_t fromBase, FramePainter& painter);
     void noteRepainted(const PixelRect* r);
 
     // `shown_` is what the frame target holds (painting it whole gives its pixels) while
@@ -117,6 +122,11 @@ private:
     std::size_t prefixSeen_ = 0;
     int prefixStreak_ = 0;
     std::vector<PixelRect> unpresented_;
+    // which draws of the last frame and of this one are the same draw in both
+    std::vector<char> wasKept_, nowKept_;
+    // scratch of paintArea: what is still seen, and each draw's share of it, back to front
+    std::vector<PixelRect> seen_, share_;
+    std::vector<std::pair<std::size_t, PixelRect>> shares_;
     bool unpresentedAll_ = true;
 };
 

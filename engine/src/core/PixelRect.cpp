@@ -1,5 +1,7 @@
 #include "core/PixelRect.h"
 
+#include <cstddef>
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,33 @@ void addDamage(std::vector<PixelRect>& rects, PixelRect r) {
         rects[bi] = rects[bi].hull(rects[bj]);
         rects.erase(rects.begin() + long(bj));
     }
+}
+
+bool cutOut(std::vector<PixelRect>& area, const PixelRect& cut, std::size_t maxPieces) {
+    std::size_t pieces = 0;
+    for (const PixelRect& r : area) {
+        const PixelRect c = r.common(cut);
+        if (c.pixels() == 0) ++pieces;
+        else pieces += std::size_t(c.y > r.y) + std::size_t(c.y + c.h < r.y + r.h) + std::size_t(c.x > r.x) +
+                       std::size_t(c.x + c.w < r.x + r.w);
+    }
+    if (pieces > maxPieces) return false;
+    std::vector<PixelRect> out;
+    out.reserve(pieces);
+    for (const PixelRect& r : area) {
+        const PixelRect c = r.common(cut);
+        if (c.pixels() == 0) {
+            out.push_back(r);
+            continue;
+        }
+        // the rows above and below the cut whole, the rest of its rows beside it
+        if (c.y > r.y) out.push_back({r.x, r.y, r.w, c.y - r.y});
+        if (c.y + c.h < r.y + r.h) out.push_back({r.x, c.y + c.h, r.w, r.y + r.h - c.y - c.h});
+        if (c.x > r.x) out.push_back({r.x, c.y, c.x - r.x, c.h});
+        if (c.x + c.w < r.x + r.w) out.push_back({c.x + c.w, c.y, r.x + r.w - c.x - c.w, c.h});
+    }
+    area = std::move(out);
+    return true;
 }
 
 }  // namespace engine

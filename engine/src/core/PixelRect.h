@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -29,5 +30,9 @@ struct PixelRect {
 /// Adds an area to a frame's damage. Each damaged area costs a pass over the frame's draws, so
 /// areas close together become one and there are never more than a few.
 void addDamage(std::vector<PixelRect>& rects, PixelRect r);
+
+/// Takes `cut` out of an area made of rectangles that do not overlap, unless that would leave it
+/// in more than `maxPieces` of them (then it stays as it was). False when it was not cut.
+bool cutOut(std::vector<PixelRect>& area, const PixelRect& cut, std::size_t maxPieces);
 
 }  // namespace engine

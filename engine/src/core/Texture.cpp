@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include "core/AlphaCover.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -261,6 +263,8 @@ void Texture::setImage(Image image) {
     }
     uniform_.reset();
     if (uniform) uniform_ = Color4B{px[0], px[1], px[2], px[3]};
+    // an opaque picture is drawn without blending, which says all there is to know
+    alphaCover_ = opaque_ || uniform ? nullptr : AlphaCover::of(image_);
 }
 
 void Texture::setKeepsPixels(bool on) {

@@ -189,6 +189,20 @@ void splitLargeTriangles(std::vector<Vertex>& v, const std::vector<int>& indices
 
 SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// What a draw in this mode does to the pixels under it, for the frame recorder.
+CoverRule coverRule(SDL_BlendMode mode, BlendFunc blend, bool textured, const std::vector<Vertex>& v) {
+    if (mode == SDL_BLENDMODE_NONE) return CoverRule::Overwrites;
+    const bool over = (blend.src == BlendFactor::One || blend.src == BlendFactor::SrcAlpha) &&
+                      blend.dst == BlendFactor::OneMinusSrcAlpha;
+    const bool adds = (blend.src == BlendFactor::One || blend.src == BlendFactor::SrcAlpha) && blend.dst == BlendFactor::One;
+    if (!textured) {
+        // a plain colour at full alpha, blended over, replaces what it covers
+        const bool fullAlpha = std::all_of(v.begin(), v.end(), [](const Vertex& x) { return x.color.a == 255; });
+        return over && fullAlpha ? CoverRule::Overwrites : CoverRule::Unknown;
+    }
+    return over ? CoverRule::Over : adds ? CoverRule::Adds : CoverRule::Unknown;
+}
+
 // Draws triangles of our vertices (in the bound target's pixels): SDL_RenderGeometry's own path,
 // with our vertex layout.
 int renderGeometry(SDL_Renderer* renderer, SDL_Texture* tex, const Vertex* v, int nv, const int* idx, int ni) {
@@ -892,6 +906,7 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
     }
     const bool mainFrame = levels_.size() == 1;
     if (mainFrame && recorder_->takesDraws()) {
+        const CoverRule rule = coverRule(mode, blend, tex != nullptr, sv);
         RecordedDraw d;
         d.blendMode = std::uint32_t(mode);
         d.nearest = nearest;
@@ -903,7 +918,8 @@ void SdlRenderer::drawSampledTriangles(Texture* texture, const std::vector<Verte
         }
         SDL_Rect clip;
         d.clip = pixelClip(clip) ? PixelRect{clip.x, clip.y, clip.w, clip.h} : recorder_->wholeTarget();
-        recorder_->record(d, sv.data(), sv.size(), tris->data(), tris->size(), texture, *painter_);
+        recorder_->record(d, sv.data(), sv.size(), tris->data(), tris->size(), texture, *painter_, rule,
+                          tex ? texture->alphaCover() : nullptr);
         ++drawCalls_;
         return;
     }
