@@ -100,9 +100,23 @@ function processMemory(pid) {
   }
 }
 
+// CPU of every thread of the page's renderer (the busiest one) and of the GPU process, where
+// SwiftShader rasterises, per drawn frame between two readings
+let cdp = null;
+async function processCpu() {
+  const info = cdp && await cdp.send('SystemInfo.getProcessInfo').catch(() => null);
+  return info ? info.processInfo : [];
+}
+function cpuPerFrame(before, after, frames) {
+  const delta = (type) => after.filter((p) => p.type === type).map((p) => p.cpuTime - ((before.find((b) => b.id === p.id) || { cpuTime: 0 }).cpuTime));
+  const renderer = Math.max(0, ...delta('renderer')), gpu = delta('GPU').concat(delta('gpu')).reduce((a, b) => a + b, 0);
+  return frames > 0 ? { rendererMs: renderer * 1000 / frames, gpuMs: gpu * 1000 / frames } : null;
+}
+
 const { server, url } = await serve(webDir);
 // the bench's pages may start their sound without a gesture (the tap below still makes one)
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...browserArgs, '--autoplay-policy=no-user-gesture-required'], headless: true });
+cdp = await browser.newBrowserCDPSession().catch(() => null);
 try {
   // ---- navigation to the first drawn frame (median of 5, a fresh context each: nothing cached)
   const firsts = [];
@@ -178,10 +192,12 @@ try {
     await page.waitForFunction(() => window.Module.SDL2 && window.Module.SDL2.audio && window.Module.SDL2.audio.scriptProcessorNode, null, { timeout: 10000 });
     await page.evaluate(installAudioProbe);
     await page.evaluate(() => window.audioProbe.reset());
+    const cpuBefore = await processCpu();
     const frames = await page.evaluate((ms) => window.tiara.measureTurns(ms), turnsMs);
+    const cpu = cpuPerFrame(cpuBefore, await processCpu(), frames.drawn);
     const audio = await page.evaluate(() => ({ buffers: audioProbe.buffers, late: audioProbe.late, minMarginMs: audioProbe.minMarginMs }));
     await page.evaluate(() => window.tiara.hold(true));
-    return { n, stepMs, frames, audio };
+    return { n, stepMs, frames, audio, cpu };
   };
   let busiest = null;
   let late = 0, buffers = 0, minMarginMs = Infinity;
@@ -215,10 +231,9 @@ try {
       line += `; the page ${mb(own)} as the browser counts it with the heap once (it counts it in ${contexts} contexts: ${mb(memory.measured.bytes)})`;
       if (verbose) for (const b of memory.measured.breakdown) if (b.bytes > 0) console.log(`  ${mb(b.bytes)} ${b.types.join('+')} ${b.scopes.join(',')}`);
     }
-    const cdp = await browser.newBrowserCDPSession();
-    const info = await cdp.send('SystemInfo.getProcessInfo').catch(() => null);
-    if (info) {
-      const of = (type) => info.processInfo.filter((p) => p.type === type).map((p) => processMemory(p.id)).filter(Boolean);
+    const processes = await processCpu();
+    if (processes.length > 0) {
+      const of = (type) => processes.filter((p) => p.type === type).map((p) => processMemory(p.id)).filter(Boolean);
       // the page's renderer is the largest one (others are spare or empty)
       const renderer = of('renderer').sort((a, b) => b.pss - a.pss)[0];
       const gpu = of('GPU')[0] || of('gpu')[0];
@@ -237,15 +252,17 @@ try {
     let script = START + PLAY;
     await page.run(script);
     await openEntry(page, busiest.n, (t) => { script += t; return page.run(t); });
-    const steps = [], framesMs = [];
+    const steps = [], framesMs = [], rendererMs = [], gpuMs = [];
     let f = null;
     for (let i = 0; i < 3; i++) {
       f = await measure(page, busiest.n, 3000);
       steps.push(f.stepMs);
       framesMs.push(f.frames.drawnMs);
+      if (f.cpu) { rendererMs.push(f.cpu.rendererMs); gpuMs.push(f.cpu.gpuMs); }
     }
+    const cpuText = rendererMs.length ? `; CPU per drawn frame: ${median(rendererMs).toFixed(2)} ms the page's renderer (every thread), ${median(gpuMs).toFixed(2)} ms the GPU process` : '';
     console.log(`busiest activity: menu entry ${busiest.n}: in the browser a step ${median(steps).toFixed(3)} ms, a drawn frame ${median(framesMs).toFixed(2)} ms of the page's main thread ` +
-      `(medians of 3; ${f.frames.drawn} of ${f.frames.turns} turns drew; sound buffers ${f.audio.late} late of ${f.audio.buffers})`);
+      `(medians of 3; ${f.frames.drawn} of ${f.frames.turns} turns drew; sound buffers ${f.audio.late} late of ${f.audio.buffers})${cpuText}`);
     const desktop = desktopFigures(script);
     if (desktop.error) console.log(`busiest activity on the desktop: ${desktop.error}`);
     else console.log(`busiest activity on the desktop (${desktop.what}, seed 1, ${VIEW.width}x${VIEW.height}): a step ${desktop.stepMs.toFixed(3)} ms, a drawn and presented frame ${desktop.wallMs.toFixed(2)} ms (${desktop.cpuMs.toFixed(2)} ms CPU of every thread, the rasteriser's included)`);
