@@ -44,7 +44,7 @@ struct Game {
     SdlRenderer* renderer = nullptr;  // owned by the director
     std::unique_ptr<Application> app;
     fs::path dir;
-    MemoryFigures bare;
+    MemoryFigures bareCleared, bare;  // the bare window: its first frame empty, then with one picture
 };
 
 Game& game() {
@@ -132,6 +132,18 @@ void printLargestMappings(const char* when) {
         std::fprintf(stderr, "  %8ld %8ld %s\n", sorted[i].second.first, sorted[i].second.second, sorted[i].first.c_str());
 }
 
+void drawOnePicture(SdlRenderer& renderer) {
+    constexpr float kSide = 64;
+    RefPtr<Texture> picture = Texture::create(Image::filled(int(kSide), int(kSide), Color4B{255, 128, 64, 128}));
+    const Color4B white{255, 255, 255, 255};
+    const std::vector<Vertex> quad = {{{0, 0}, {0, 1}, white}, {{kSide, 0}, {1, 1}, white},
+                                      {{kSide, kSide}, {1, 0}, white}, {{0, kSide}, {0, 0}, white}};
+    renderer.beginFrame();
+    renderer.drawTriangles(picture.get(), quad, {0, 1, 2, 0, 2, 3}, BlendFunc::ALPHA_PREMULTIPLIED);
+    renderer.endFrame();
+    renderer.present();
+}
+
 void show(RefPtr<Scene> scene) {
     if (!scene) return;
     Director::instance().replaceScene(scene.get());
@@ -156,10 +168,14 @@ bool startGame(int width, int height) {
     auto renderer = SdlRenderer::create(g.window);
     if (!renderer) return false;
     g.renderer = renderer.get();
-    // what a window and a drawn, presented empty frame cost before the game has anything
+    // what a window costs before the game has anything: a presented empty frame, then one
+    // picture blended onto it, as any program drawing a picture through this renderer pays
+    // (the rasteriser compiles its first shaders, and much of its compiler comes into memory)
     renderer->beginFrame();
     renderer->endFrame();
     renderer->present();
+    g.bareCleared = memoryNow();
+    drawOnePicture(*renderer);
     g.bare = memoryNow();
     if (std::getenv("TIARA_BENCH_VERBOSE")) printLargestMappings("with a bare window");
     g.dir = fs::temp_directory_path() / ("tiara_frame_cost_" + std::to_string(::getpid()));
@@ -279,6 +295,7 @@ int runFrameCostChild(bool mainScreenOnly) {
     auto printMemory = [](const char* name, const MemoryFigures& m) {
         std::printf("%s %ld %ld %ld %ld\n", name, m.rssKiB, m.pssKiB, m.privateKiB(), m.anonKiB);
     };
+    printMemory("mem_bare_cleared", game().bareCleared);
     printMemory("mem_bare", game().bare);
     printMemory("mem_start", memoryNow());
     if (verbose) printLargestMappings("on the start screen");

@@ -42,7 +42,7 @@ long residentKiB();
 void stopGame();
 
 /// The child process behind the window figures: runs every measurement above and prints one
-/// line per figure ("main CPU_MS WALL_MS WHAT", "menu …", "busiest …", and "mem_bare",
+/// line per figure ("main CPU_MS WALL_MS WHAT", "menu …", "busiest …", and "mem_bare_cleared", "mem_bare",
 /// "mem_start", "mem_all" each followed by resident, proportional, private and anonymous KiB);
 /// only the first line when `mainScreenOnly`. TIARA_BENCH_VERBOSE=1 adds, on stderr, each
 /// activity's figures and the largest mappings. Returns the exit status.

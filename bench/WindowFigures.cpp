@@ -235,7 +235,7 @@ struct ChildFigures {
     bool ok = false;
     std::string error;
     std::map<std::string, tiara::bench::FrameCost> cost;
-    tiara::bench::MemoryFigures bare, start, all;
+    tiara::bench::MemoryFigures bareCleared, bare, start, all;
 };
 
 const ChildFigures& childFigures(bool window) {
@@ -258,8 +258,11 @@ const ChildFigures& childFigures(bool window) {
         std::istringstream w(line);
         std::string key;
         w >> key;
-        if (key == "mem_bare" || key == "mem_start" || key == "mem_all") {
-            tiara::bench::MemoryFigures& m = key == "mem_bare" ? f.bare : key == "mem_start" ? f.start : f.all;
+        if (key == "mem_bare_cleared" || key == "mem_bare" || key == "mem_start" || key == "mem_all") {
+            tiara::bench::MemoryFigures& m = key == "mem_bare_cleared" ? f.bareCleared
+                                             : key == "mem_bare"       ? f.bare
+                                             : key == "mem_start"      ? f.start
+                                                                       : f.all;
             long privateKiB = 0;
             w >> m.rssKiB >> m.pssKiB >> privateKiB >> m.anonKiB;
             m.privateDirtyKiB = privateKiB;
@@ -383,7 +386,10 @@ BENCHMARK(BM_RasteriserThreads)->Arg(0)->Arg(2)->Arg(4)->Arg(-1)->UseManualTime(
 // (libLLVM above all) is most of it before the game draws anything. The private part (pages
 // only this process maps) and the anonymous part (what the process allocated: the heap, the
 // driver's copies of the textures, decoded sounds) say what the game itself holds; the bare
-// window's figures, taken before the game starts, are what the driver costs on its own.
+// window's figures, taken before the game starts (the window and renderer having drawn one
+// picture), are what the driver costs on its own. Private counts the driver's library pages
+// that no other process on the machine maps at the time (libLLVM's compiler above all), so it
+// moves by 10 MB and more with what else runs; the game's share of it is the figure to read.
 constexpr double kStartOverBareMB = 15, kStartPrivateMB = 30, kEveryActivityOverBareMB = 35;
 
 void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
@@ -396,27 +402,33 @@ void BM_ResidentMemory(benchmark::State& state, bool afterEveryActivity) {
     const tiara::bench::MemoryFigures& m = afterEveryActivity ? f.all : f.start;
     auto mb = [](long kib) { return double(kib) * 1024 / 1e6; };
     for (auto _ : state) {}
-    // the game's own share is what it holds over the same window and renderer drawing a frame
-    // in the same run: the driver's libraries and their pages are no part of it
+    // the game's own share is what it holds over the same window and renderer having drawn a
+    // picture in the same run: the driver's libraries and their pages are no part of it
     const double over = mb(m.rssKiB) - mb(f.bare.rssKiB);
     const double overBudget = afterEveryActivity ? kEveryActivityOverBareMB : kStartOverBareMB;
-    char privateVerdict[80] = "";
+    const double ownPrivate = mb(m.privateKiB()) - mb(f.bare.privateKiB());
+    char privateVerdict[160] = "";
     if (!afterEveryActivity) {
-        std::snprintf(privateVerdict, sizeof privateVerdict, " (budget <= %.0f MB: %s)", kStartPrivateMB,
-                      mb(m.privateKiB()) <= kStartPrivateMB ? "met" : "MISSED");
+        std::snprintf(privateVerdict, sizeof privateVerdict, " (budget <= %.0f MB: %s; the bare window alone %.1f MB)",
+                      kStartPrivateMB, mb(m.privateKiB()) <= kStartPrivateMB ? "met" : "MISSED",
+                      mb(f.bare.privateKiB()));
     }
-    char label[480];
+    char label[640];
     std::snprintf(label, sizeof label,
                   "%.1f MB resident %s, %.1f MB over the bare window (budget <= bare + %.0f MB: %s); %.1f MB private%s, "
-                  "%.1f MB allocated, %.1f MB proportional; a bare window with its renderer: %.1f MB resident, "
-                  "%.1f MB private, %.1f MB allocated",
+                  "the game's own %.1f MB; %.1f MB allocated, %.1f MB proportional; a bare window with its renderer, "
+                  "one picture drawn: %.1f MB resident, %.1f MB private, %.1f MB allocated (its frame empty: %.1f, "
+                  "%.1f, %.1f)",
                   mb(m.rssKiB), afterEveryActivity ? "after visiting every built activity" : "on the start screen", over,
-                  overBudget, over <= overBudget ? "met" : "MISSED", mb(m.privateKiB()), privateVerdict, mb(m.anonKiB),
-                  mb(m.pssKiB), mb(f.bare.rssKiB), mb(f.bare.privateKiB()), mb(f.bare.anonKiB));
+                  overBudget, over <= overBudget ? "met" : "MISSED", mb(m.privateKiB()), privateVerdict, ownPrivate,
+                  mb(m.anonKiB), mb(m.pssKiB), mb(f.bare.rssKiB), mb(f.bare.privateKiB()), mb(f.bare.anonKiB),
+                  mb(f.bareCleared.rssKiB), mb(f.bareCleared.privateKiB()), mb(f.bareCleared.anonKiB));
     state.SetLabel(label);
     state.counters["MB"] = mb(m.rssKiB);
     state.counters["over_bare_MB"] = over;
+    state.counters["over_empty_frame_MB"] = mb(m.rssKiB) - mb(f.bareCleared.rssKiB);
     state.counters["private_MB"] = mb(m.privateKiB());
+    state.counters["game_private_MB"] = ownPrivate;
     state.counters["allocated_MB"] = mb(m.anonKiB);
     state.counters["game_allocated_MB"] = mb(m.anonKiB - f.bare.anonKiB);
 }

@@ -31,5 +31,9 @@ Image render(const std::string& text, const TextStyle& style);
 
 /// Drops every opened font (tests).
 void closeAll();
+/// Closes the fonts no text was measured or drawn in since the last call (the director calls it
+/// when a scene that has gone leaves its pictures): each holds its shaping tables and glyph
+/// caches, and a font needed again is opened again.
+void closeIdleFonts();
 
 }  // namespace engine::font

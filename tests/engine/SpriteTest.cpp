@@ -291,6 +291,33 @@ TEST_F(SpriteTest, LabelLetterTintColoursOnlyThatLetter) {
     EXPECT_GT(whiteRight, 10);
 }
 
+TEST_F(SpriteTest, AScenesFontsCloseWithItAndWriteTheSameTextWhenOpenedAgain) {
+    // fonts no label wrote in since the scene before are closed: text written in them later
+    // (a new label, or one still showing whose text changes) opens them again, drawn as before
+    auto old = Scene::create();
+    auto gone = Label::createWithTTF("Queen", "NoSuchFont.ttf", 36);
+    old->addChild(gone.get());
+    runScene(old.get());
+    const Image before = gone->textTexture()->image();
+    auto next = Scene::create();
+    auto kept = Label::createWithTTF("Crown", "NoSuchFont.ttf", 28);
+    next->addChild(kept.get());
+    Director::instance().replaceScene(next.get());
+    old.reset();
+    stepFrames(2);
+    Director::instance().replaceScene(Scene::create().get());
+    stepFrames(2);
+    kept->setString("Crowns");
+    kept->setString("Crown");
+    EXPECT_EQ(Label::createWithTTF("Crown", "NoSuchFont.ttf", 28)->textTexture()->image().rgba,
+              kept->textTexture()->image().rgba);
+    const Image after = Label::createWithTTF("Queen", "NoSuchFont.ttf", 36)->textTexture()->image();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.rgba, before.rgba);
+}
+
 TEST_F(SpriteTest, DrawNodeKeepsShapesUntilCleared) {
     auto d = DrawNode::create();
     d->drawSegment({0, 0}, {10, 0}, 5, Color4F(1, 0, 0, 1));

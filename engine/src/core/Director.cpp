@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include "FontRaster.h"
 #include "Internal.h"
 #include "engine/ActionManager.h"
 #include "engine/Log.h"
@@ -18,6 +19,15 @@ Director* g_director = nullptr;
 constexpr Size kDefaultSize{768, 1024};
 // after a stall (a debugger, a slow disk) the game does not race to catch up
 constexpr int kMaxStepsPerAdvance = 8;
+
+#if defined(__GLIBC__)
+// glibc gives every thread that allocates an arena of its own, up to eight per core, and each
+// keeps what its thread freed: the picture decoders, the sound thread and the driver's helpers
+// would hold a megabyte or more between them. Two arenas are plenty for so few threads. Set
+// before main, so that no thread has made one yet.
+constexpr int kAllocatorArenas = 2;
+[[maybe_unused]] const bool g_arenasLimited = mallopt(M_ARENA_MAX, kAllocatorArenas) == 1;
+#endif
 }  // namespace
 
 Director* liveDirector() { return g_director; }
@@ -206,6 +216,8 @@ void Director::releaseWhatScenesLeft() {
     // copies, which live in this process) are freed now; a later scene that needs one reads
     // it again. What was freed goes back to the system rather than waiting in the heap.
     TextureCache::instance().removeUnusedTextures();
+    // and the fonts only its labels were written in
+    font::closeIdleFonts();
 #if defined(__GLIBC__)
     malloc_trim(0);
     // pictures, their driver copies and decoded sounds come and go with the scenes in blocks of

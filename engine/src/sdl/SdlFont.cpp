@@ -31,6 +31,7 @@ struct FontKey {
 // Open fonts, closed at exit so nothing of the rasteriser outlives the run.
 struct FontCache {
     std::map<FontKey, TTF_Font*> open;
+    std::set<FontKey> usedSinceIdleCheck;  // the fonts closeIdleFonts() keeps open
     bool started = false;  // the font library was loaded and started
     ~FontCache() {
         // a run that drew no text never loads the library, not even to close it
@@ -101,6 +102,7 @@ TTF_Font* openFont(const std::string& fontFile, float size, int outline) {
     const int px = std::max(1, int(std::lround(size)));
     FontKey key{path, px, outline};
     auto& cache = fonts();
+    fontCache().usedSinceIdleCheck.insert(key);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), px);
     if (!f) {
@@ -289,6 +291,21 @@ void closeAll() {
         if (f) TTF_CloseFont(f);
     }
     fonts().clear();
+    fontCache().usedSinceIdleCheck.clear();
+}
+
+void closeIdleFonts() {
+    FontCache& cache = fontCache();
+    for (auto it = cache.open.begin(); it != cache.open.end();) {
+        // a font that could not be opened stays noted, so it is not tried (and logged) again
+        if (it->second && !cache.usedSinceIdleCheck.count(it->first)) {
+            TTF_CloseFont(it->second);
+            it = cache.open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    cache.usedSinceIdleCheck.clear();
 }
 
 }  // namespace engine::font
