@@ -73,6 +73,32 @@ TEST_F(RenderTest, RenderTextureSpriteIsUpright) {
     EXPECT_TRUE(near(at(f, 32, 27), kBlue));
 }
 
+TEST_F(RenderTest, TargetsOfOneSizeComeAndGoWithoutTouchingEachOthersPictures) {
+    // the driver draws every target of a size through one framebuffer: one that goes (drawn into
+    // last, or still open) leaves the others of its size and the frame drawing as before
+    auto kept = RenderTexture::create(16, 16);
+    kept->beginWithClear(0, 0, 1, 1);
+    kept->end();
+    {
+        auto gone = RenderTexture::create(16, 16);
+        gone->beginWithClear(1, 0, 0, 1);
+        gone->end();
+        EXPECT_TRUE(near(gone->readPixels().pixel(8, 8), kRed));
+    }
+    EXPECT_TRUE(near(kept->readPixels().pixel(8, 8), kBlue));
+    auto next = RenderTexture::create(16, 16);
+    next->beginWithClear(0, 1, 0, 1);
+    next->end();
+    EXPECT_TRUE(near(next->readPixels().pixel(8, 8), kGreen));
+    {
+        auto open = RenderTexture::create(16, 16);
+        open->beginWithClear(1, 1, 1, 1);
+    }
+    EXPECT_TRUE(near(kept->readPixels().pixel(8, 8), kBlue));
+    kept->setPosition(32, 32);
+    EXPECT_TRUE(near(at(drawFrame(kept), 32, 32), kBlue));
+}
+
 TEST_F(RenderTest, HalfTransparentPaintCompositesWithoutDarkFringes) {
     // 50% white painted into a clear target, then shown over black: grey, never darker
     auto paint = Sprite::create(writeImage("half.png", Image::filled(16, 16, {255, 255, 255, 128})));

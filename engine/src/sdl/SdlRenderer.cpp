@@ -107,8 +107,31 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 
 std::uint64_t nextContentStamp() { return FrameRecorder::nextContentStamp(); }
 
+// SDL's OpenGL renderer draws into a render target through a framebuffer it keeps for each size
+// and leaves the last target of that size attached there: a target destroyed while attached keeps
+// its pixels in the driver (a whole-screen picture, 3 MB) until another target of its size is
+// drawn into. It is detached first, so that its memory goes with it.
+void destroyRenderTarget(SDL_Renderer* renderer, SDL_Texture* target) {
+    SDL_RendererInfo info{};
+    using AttachTexture = void (*)(unsigned, unsigned, unsigned, unsigned, int);
+    static const auto attach = [] {
+        void* f = SDL_GL_GetProcAddress("glFramebufferTexture2DEXT");
+        return reinterpret_cast<AttachTexture>(f ? f : SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+    }();
+    const bool gl = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0;
+    SDL_Texture* bound = SDL_GetRenderTarget(renderer);
+    if (gl && attach && SDL_SetRenderTarget(renderer, target) == 0) {
+        constexpr unsigned kFramebuffer = 0x8D40, kColourAttachment = 0x8CE0, kTexture2D = 0x0DE1;
+        attach(kFramebuffer, kColourAttachment, kTexture2D, 0, 0);
+        // the next use of that framebuffer attaches its own target again
+        SDL_SetRenderTarget(renderer, bound == target ? nullptr : bound);
+    }
+    SDL_DestroyTexture(target);
+}
+
 struct GpuTexture final : Texture::GpuHandle {
     SDL_Texture* tex = nullptr;
+    SDL_Renderer* targetOf = nullptr;  // the renderer drawing into it, for a render target
     std::weak_ptr<int> owner;
     int width = 0, height = 0;
     bool nearest = false;
@@ -123,7 +146,12 @@ struct GpuTexture final : Texture::GpuHandle {
     }
     ~GpuTexture() override {
         // the renderer frees its textures itself when it goes first
-        if (tex && !owner.expired()) SDL_DestroyTexture(tex);
+        if (!tex || owner.expired()) return;
+        if (targetOf) {
+            destroyRenderTarget(targetOf, tex);
+        } else {
+            SDL_DestroyTexture(tex);
+        }
     }
 };
 
@@ -795,6 +823,7 @@ SDL_Texture* SdlRenderer::gpuTexture(Texture* t) {
             return nullptr;
         }
         g->owner = alive_;
+        g->targetOf = renderer_;
         g->width = w;
         g->height = hgt;
         // a new picture starts transparent
