@@ -4,9 +4,12 @@
 
 #include <emscripten.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameApplication.h"
@@ -21,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "frame/ActivityTable.h"
+#include "painting/Color_book.h"
 
 namespace {
 
@@ -150,6 +154,34 @@ EMSCRIPTEN_KEEPALIVE const char* tiara_turn_stats(int reset) {
 EMSCRIPTEN_KEEPALIVE const char* tiara_entry_files(int number) {
     static std::string result;
     return keep(result, activityAssetGroup(number));
+}
+
+/// For the browser tests: the colouring book's first pictures decoded afresh (its files fetched
+/// first) while every worker of the page's thread pool is taken, as on a device whose pool is
+/// busy. "cached/asked" after, once the workers are free again.
+EMSCRIPTEN_KEEPALIVE const char* tiara_decode_without_workers() {
+    static std::string result;
+    auto& cache = engine::TextureCache::instance();
+    const std::vector<std::string> files = Color_book::firstFrameArt();
+    for (const std::string& f : files) cache.removeTexturesOfFile(f);
+    std::atomic<bool> release{false};
+    std::vector<std::thread> holders;
+    constexpr std::size_t kMorePoolThanAnyPage = 64;
+    try {
+        while (holders.size() < kMorePoolThanAnyPage) {
+            holders.emplace_back([&release] {
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+        }
+    } catch (...) {
+        // the pool is empty now (a failed start reaches only a catch-all here)
+    }
+    cache.preload(files);
+    release = true;
+    for (std::thread& t : holders) t.join();
+    std::size_t cached = 0;
+    for (const std::string& f : files) cached += cache.getTextureForKey(f) ? 1 : 0;
+    return keep(result, std::to_string(cached) + "/" + std::to_string(files.size()));
 }
 
 /// A line from the page for the engine log (its storage failing later, say).

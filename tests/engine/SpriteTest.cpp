@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <new>
+#include <set>
 
 #include "GameTest.h"
 
@@ -19,8 +23,28 @@ protected:
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != std::string::npos; });
     }
     void TearDown() override {
+        TextureCache::instance().setDecodeWork(nullptr);
         TextureCache::instance().removeAllTextures();
         GameTest::TearDown();
+    }
+};
+
+// A device short of memory and threads, as a tablet's browser can be: decoding the files named
+// in `failing` throws past Image::load (there, its typed catch does not match), and after
+// `threadsLeft` helpers no thread starts, failing with what is not a std::system_error either.
+class ShortDevice : public DecodeWork {
+public:
+    std::set<std::string> failing;  // changed only while no decoding is going on
+    int threadsLeft = 0;
+    int startsAsked = 0;
+    Image load(const std::string& fullPath) override {
+        if (failing.count(std::filesystem::path(fullPath).filename().string())) throw std::bad_alloc();
+        return DecodeWork::load(fullPath);
+    }
+    std::thread start(std::function<void()> body) override {
+        ++startsAsked;
+        if (threadsLeft-- <= 0) throw 11;  // EAGAIN, as the page's empty worker pool gives it
+        return DecodeWork::start(std::move(body));
     }
 };
 
@@ -122,6 +146,47 @@ TEST_F(SpriteTest, BackgroundPreloadIsFoundByAddImageAndForgottenByAPurge) {
     EXPECT_EQ(cache.size(), 0u);
     cache.preload({a, b});  // the blocking form takes finished background work in as well
     EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(SpriteTest, ADecodeOrThreadThatFailsDegradesInsteadOfEndingTheGame) {
+    auto& cache = TextureCache::instance();
+    std::vector<std::string> files;
+    for (int i = 0; i < 8; ++i) files.push_back(image("q" + std::to_string(i) + ".png", 4 + i, 3));
+    for (int threads : {0, 2, 100}) {
+        SCOPED_TRACE("threads that start: " + std::to_string(threads));
+        cache.removeAllTextures();
+        auto device = std::make_shared<ShortDevice>();
+        device->threadsLeft = threads;
+        device->failing = {"q0.png", "q5.png"};
+        cache.setDecodeWork(device);
+        const std::size_t before = logLines().size();
+        cache.preload(files);
+        EXPECT_EQ(cache.size(), 6u) << "every picture that could be decoded is cached";
+        EXPECT_TRUE(logged("cannot decode image " + writableDir() + "q5.png beside the others: out of memory"));
+        if (threads == 0 && device->startsAsked > 0) {
+            EXPECT_TRUE(logged("no more threads to be had"));
+        }
+        EXPECT_LE(logLines().size(), before + 3) << "one line for each picture and one for the threads";
+        // memory to be had again: the picture is decoded on its own when it is asked for
+        device->failing = {"q5.png"};
+        ASSERT_NE(cache.addImage("q0.png"), nullptr);
+        EXPECT_EQ(cache.addImage("q0.png")->width(), 4);
+        // still none: it fails as a broken file does, once
+        EXPECT_EQ(cache.addImage("q5.png"), nullptr);
+        EXPECT_EQ(cache.addImage("q5.png"), nullptr);
+        EXPECT_TRUE(logged("cannot decode image " + writableDir() + "q5.png: out of memory"));
+    }
+    // the same ahead of a screen: the failed picture is left to addImage
+    cache.removeAllTextures();
+    auto device = std::make_shared<ShortDevice>();
+    device->failing = {"q1.png"};
+    cache.setDecodeWork(device);
+    cache.preloadInBackground({files[1], files[2]});
+    EXPECT_EQ(cache.addImage(files[2])->width(), 6);
+    EXPECT_TRUE(logged("q1.png ahead: out of memory"));
+    device->failing.clear();
+    ASSERT_NE(cache.addImage(files[1]), nullptr);
+    EXPECT_EQ(cache.addImage(files[1])->width(), 5);
 }
 
 TEST_F(SpriteTest, ABlankRenderTextureDrawsNothingUntilSomethingIsPaintedIntoIt) {

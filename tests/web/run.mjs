@@ -114,6 +114,17 @@ async function main() {
       const [erased, erasedLeft] = await colourAt(points);
       expect(near(erased, blank) && near(erasedLeft, blankLeft), `erased to ${erased} / ${erasedLeft}, the paper is ${blank}`);
     });
+    // a device whose worker pool is busy: the colouring book's pictures decode on fewer threads
+    // (one line in the log) instead of ending the page, and every one of them is there
+    await check('pictures decode with every worker of the pool taken', async () => {
+      await page.evaluate((k) => window.tiara.fetchEntry(k), 4);
+      const result = await page.evaluate(() => window.Module.ccall('tiara_decode_without_workers', 'string', [], []));
+      const [cached, asked] = result.split('/').map(Number);
+      expect(asked > 0 && cached === asked, `cached ${result} of the colouring book's first pictures`);
+      const lines = (await page.dump()).log.map((l) => JSON.stringify(l));
+      expect(lines.some((l) => l.includes('no more threads to be had')), 'no line for the threads that could not start');
+      expect(page.errors.length === 0, 'console errors: ' + page.errors.join(' | '));
+    });
     await check('scratching reveals the picture along the path only', async () => {
       await freshEntry(10);
       const points = [[375, 500], [375, 700]];

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Math.h"
@@ -133,6 +135,16 @@ private:
     std::unique_ptr<GpuHandle> gpu_;
 };
 
+/// What the picture cache's decoding needs beyond the game thread: reading one file and starting
+/// a helper thread. The engine's own does both plainly; a test puts in one that fails the way a
+/// device short of memory or threads does. Its load() is called from several threads at once.
+class DecodeWork {
+public:
+    virtual ~DecodeWork() = default;
+    virtual Image load(const std::string& fullPath) { return Image::load(fullPath); }
+    virtual std::thread start(std::function<void()> body) { return std::thread(std::move(body)); }
+};
+
 /// Textures by file name, each decoded once. Removing entries never breaks a sprite that still
 /// holds the texture.
 class TextureCache {
@@ -164,6 +176,11 @@ public:
     /// the game waits for the next frame), so the screen that asked for them draws its first
     /// frame without uploading them. Nothing is waited for.
     void uploadFinishedBackgroundWork(Renderer& renderer);
+    /// Puts in how files are read and helper threads started (nullptr: the engine's own). A
+    /// decode that fails beyond what Image::load catches, or a helper that cannot start, never
+    /// ends the game: fewer helpers decode, and a picture that could not be decoded beside the
+    /// others is decoded again on its own when addImage() asks for it (one log line each).
+    void setDecodeWork(std::shared_ptr<DecodeWork> work);
     /// Registers a made texture under a key (replacing any texture of that key).
     void addTexture(const std::string& key, Texture* texture);
     /// The texture of a key; a key without extension also finds "key.png" and the like.
@@ -199,12 +216,14 @@ private:
     struct Decoded {
         std::string name, full;
         Image image;
+        bool interrupted = false;  // not decoded, and not broken either: addImage tries it again
     };
     std::vector<Decoded> jobsFor(const std::vector<std::string>& fileNames);
     void adopt(std::vector<Decoded>& done, std::vector<RefPtr<Texture>>* adopted = nullptr);
     void adoptBackgroundWork(const std::string& waitingFor, std::vector<RefPtr<Texture>>* adopted = nullptr);
     std::vector<std::pair<std::vector<std::string>, std::future<std::vector<Decoded>>>> background_;
 
+    std::shared_ptr<DecodeWork> work_ = std::make_shared<DecodeWork>();
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, FileStamp> failed_;  // by full path
     std::set<std::string> failedKeys_;

@@ -296,6 +296,54 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+namespace {
+
+// Decodes a file into `out` (premultiplied) and lets nothing escape: an exception leaving a
+// helper thread, or unwinding past the helpers not yet joined, would end the game. False when
+// something did (`out` is then empty and nothing is logged yet). The browser's build catches a
+// failed allocation or thread start only here: with its threads on, a typed catch clause there
+// never matches, so Image::load's own catch of a failed allocation does not either.
+bool decodeGuarded(DecodeWork& work, const std::string& full, Image& out) noexcept {
+    try {
+        out = work.load(full);
+        out.premultiply();
+        return true;
+    } catch (...) {
+        out = Image{};
+        return false;
+    }
+}
+
+// One line in the log, if even the memory for it can be had.
+template <class MakeLine>
+void warnGuarded(MakeLine&& line) noexcept {
+    try {
+        log::warn(line());
+    } catch (...) {
+    }
+}
+
+// The helper threads a preload started, joined however it ends.
+struct Helpers {
+    std::vector<std::thread> threads;
+    Helpers() = default;
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+    ~Helpers() { joinAll(); }
+    void joinAll() {
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+
+}  // namespace
+
+void TextureCache::setDecodeWork(std::shared_ptr<DecodeWork> work) {
+    for (auto& b : background_) b.second.wait();  // what is on its way was started with the old one
+    adoptBackgroundWork({});
+    work_ = work ? std::move(work) : std::make_shared<DecodeWork>();
+}
+
 RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     if (fileName.empty()) return nullptr;
     if (!background_.empty()) adoptBackgroundWork(fileName);
@@ -309,9 +357,10 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
     // has changed
     const FileStamp stamp = FileStamp::of(full);
     if (auto it = failed_.find(full); it != failed_.end() && it->second == stamp) return nullptr;
-    Image img = Image::load(full);
+    Image img;
+    if (!decodeGuarded(*work_, full, img)) log::warn("cannot decode image " + full + ": out of memory");
     if (img.empty()) {
-        failed_[full] = stamp;  // Image::load has logged
+        failed_[full] = stamp;  // logged by now
         return nullptr;
     }
     failed_.erase(full);
@@ -323,9 +372,15 @@ RefPtr<Texture> TextureCache::addImage(const std::string& fileName) {
 
 namespace {
 
+// The browser page starts that many workers for pictures ahead (and two more for the rest): the
+// helpers stay within them rather than each preload finding the pool empty.
+constexpr std::size_t kBrowserDecodeThreads = 6;
+
 // The cores this process may run on (its affinity), at least one.
 std::size_t usableCores() {
-#if defined(__linux__)
+#if defined(__EMSCRIPTEN__)
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kBrowserDecodeThreads);
+#elif defined(__linux__)
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::size_t(std::max(1, CPU_COUNT(&set)));
@@ -360,7 +415,7 @@ std::vector<TextureCache::Decoded> TextureCache::jobsFor(const std::vector<std::
 
 void TextureCache::adopt(std::vector<Decoded>& done, std::vector<RefPtr<Texture>>* adopted) {
     for (Decoded& j : done) {
-        if (textures_.count(j.name)) continue;
+        if (textures_.count(j.name) || j.interrupted) continue;
         if (j.image.empty()) {
             failed_[j.full] = FileStamp::of(j.full);  // logged by the decoder; not tried again
             continue;
@@ -399,21 +454,30 @@ void TextureCache::preload(const std::vector<std::string>& fileNames) {
     if (jobs.empty()) return;
     // each job is decoded by whichever thread takes it first; the cache is touched here only
     std::atomic<std::size_t> next{0};
-    auto work = [&jobs, &next] {
+    auto work = [&jobs, &next, &decoder = *work_]() noexcept {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].image = Image::load(jobs[i].full);
-            jobs[i].image.premultiply();
+            if (decodeGuarded(decoder, jobs[i].full, jobs[i].image)) continue;
+            jobs[i].interrupted = true;
+            warnGuarded([&] {
+                return "cannot decode image " + jobs[i].full + " beside the others: out of memory; it is tried alone when needed";
+            });
         }
     };
-    const std::size_t helpers = std::min<std::size_t>(jobs.size(), usableCores()) - 1;
-    std::vector<std::thread> threads;
+    const std::size_t wanted = std::min<std::size_t>(jobs.size(), usableCores()) - 1;
+    Helpers helpers;
     try {
-        for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // no more threads to be had: the ones started and this one do it all
+        helpers.threads.reserve(wanted);
+        while (helpers.threads.size() < wanted) helpers.threads.push_back(work_->start(work));
+    } catch (...) {
+        // no more threads to be had (in the browser, its worker pool is taken): the ones started
+        // and this one do it all
+        warnGuarded([&] {
+            return "pictures decode on " + std::to_string(helpers.threads.size() + 1) + " of the " +
+                   std::to_string(wanted + 1) + " threads meant for them: no more threads to be had";
+        });
     }
     work();
-    for (std::thread& t : threads) t.join();
+    helpers.joinAll();
     adopt(jobs);
 }
 
@@ -423,17 +487,20 @@ void TextureCache::preloadInBackground(const std::vector<std::string>& fileNames
     if (jobs.empty()) return;
     std::vector<std::string> names;
     for (const Decoded& j : jobs) names.push_back(j.name);
-    auto decode = [](std::vector<Decoded> todo) {
+    // the decoder is held by the work, whatever the cache is given meanwhile
+    auto decode = [decoder = work_](std::vector<Decoded> todo) {
         for (Decoded& j : todo) {
-            j.image = Image::load(j.full);
-            j.image.premultiply();
+            if (decodeGuarded(*decoder, j.full, j.image)) continue;
+            j.interrupted = true;
+            warnGuarded([&] { return "cannot decode image " + j.full + " ahead: out of memory; it is tried again when needed"; });
         }
         return todo;
     };
     try {
         background_.emplace_back(std::move(names), std::async(std::launch::async, decode, std::move(jobs)));
-    } catch (const std::system_error&) {
-        // no thread to be had: addImage decodes them when they are needed
+    } catch (...) {
+        // no thread to be had (in the browser, a failed start reaches only a catch-all):
+        // addImage decodes them when they are needed
     }
 }
 
