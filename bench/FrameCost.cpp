@@ -116,6 +116,7 @@ void printLargestMappings(const char* when) {
             std::istringstream w(line);
             std::string range, perms, offset, dev, inode;
             w >> range >> perms >> offset >> dev >> inode;
+            name.clear();  // a mapping of no file has no name on its line
             std::getline(w >> std::ws, name);
             if (name.empty()) name = "[anonymous]";
             continue;
