@@ -57,6 +57,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         // the message repeats what was typed: shown safe, and not at any length
         r.error = printable(e.what(), 160);
         return r;
+    } catch (...) {
+        // the browser's build (an address's options): its typed catch clauses never match with
+        // its threads on
+        r.error = "options that cannot be read";
+        return r;
     }
     if (seedOption->count() > 0) o.seed = std::uint32_t(seed);
     o.outDirGiven = cli.get_option("--out")->count() > 0;

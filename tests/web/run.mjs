@@ -446,6 +446,18 @@ async function main() {
       expect(size[0] === 1200 && size[1] === 1600, 'canvas ' + size.join(' x '));
       await dense.close();
     });
+    await check('an address whose seed is not a number still plays, and says so', async () => {
+      const other = await browser.newContext({ viewport: VIEW });
+      const p5 = await other.newPage();
+      const errors = [];
+      p5.on('pageerror', (e) => errors.push(String(e)));
+      await p5.goto(`${url}?seed=abc&nosw&nofullscreen`);
+      await p5.waitForFunction(() => window.tiara && window.tiara.ready, null, { timeout: 120000 });
+      const dump = JSON.parse(await p5.evaluate(() => window.tiara.dump()));
+      expect(dump.log.some((l) => JSON.stringify(l).includes('ignoring its options')), 'no line for the options');
+      expect(errors.length === 0, 'page errors: ' + errors.join(' | '));
+      await other.close();
+    });
     await check('with its storage refused the game still plays, and says so once', async () => {
       const refused = await browser.newContext({ viewport: VIEW });
       await refused.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } }));

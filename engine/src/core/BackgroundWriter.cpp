@@ -1,5 +1,6 @@
 #include "engine/BackgroundWriter.h"
 
+#include <string>
 #include <system_error>
 
 #include "engine/FileSystem.h"
@@ -35,13 +36,20 @@ std::shared_future<bool> BackgroundWriter::submit(std::function<bool()> job) {
     {
         std::unique_lock lock(mutex_);
         if (!thread_.joinable()) {
+            std::string noThread;
             try {
                 thread_ = std::thread([this] { run(); });
             } catch (const std::system_error& e) {
+                noThread = e.what();
+            } catch (...) {
+                // the browser's build, whose typed catch clauses never match with its threads on
+                noThread = "none to be had";
+            }
+            if (!thread_.joinable()) {
                 // no thread to be had: save here and now rather than not at all, after the
                 // jobs before it (none can be queued without a thread)
                 lock.unlock();
-                log::warn(std::string("saves run on the game's thread: no thread for them (") + e.what() + ")");
+                log::warn("saves run on the game's thread: no thread for them (" + noThread + ")");
                 task();
                 return result;
             }
