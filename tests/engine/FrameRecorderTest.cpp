@@ -225,6 +225,17 @@ TEST(FrameDamage, CuttingARectangleOutOfAnAreaLeavesTheRestInPiecesThatDoNotOver
     EXPECT_TRUE(area.empty());
 }
 
+TEST(FrameDamage, ACutThatTakesOutTooLittleForThePiecesItAddsIsNotMade) {
+    // a sliver (one step of a rounded corner) would split the area in two for 2 x 100 pixels
+    std::vector<PixelRect> area{{0, 0, 100, 100}};
+    EXPECT_FALSE(cutOut(area, {0, 49, 100, 2}, 8, 1000));
+    EXPECT_EQ(area, (std::vector<PixelRect>{{0, 0, 100, 100}}));
+    ASSERT_TRUE(cutOut(area, {0, 30, 100, 40}, 8, 1000)) << "4000 pixels for one more piece";
+    EXPECT_EQ(area.size(), 2u);
+    ASSERT_TRUE(cutOut(area, {0, 0, 100, 10}, 8, 1000)) << "a cut that adds no piece is always made";
+    EXPECT_EQ(area, (std::vector<PixelRect>{{0, 10, 100, 20}, {0, 70, 100, 30}}));
+}
+
 TEST_F(FrameRecorderTest, PaintsEverythingWhenThereIsNothingToCompareWith) {
     const std::vector<Quad> scene{kBackdrop, kStar};
     struct Case {

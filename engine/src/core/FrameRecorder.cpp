@@ -10,6 +10,9 @@ namespace {
 constexpr double kWholeRepaintShare = 0.6;
 // an area is cut into no more pieces than this to leave out what is hidden
 constexpr std::size_t kMaxPieces = 24;
+// every piece of what is still seen costs a draw call of each draw under it, more than painting
+// this many hidden pixels does: a hidden sliver (the steps of a rounded corner) stays painted
+constexpr long kMinHiddenPixelsPerPiece = 64 * 64;
 // how far ahead a draw is looked for in the other frame when draws came or went
 constexpr std::size_t kPairingLookahead = 16;
 // frames in a row whose unchanged start is the same length before it gets a base of its own,
@@ -148,7 +151,8 @@ void FrameRecorder::paintArea(const PixelRect* area, std::size_t fromBase, Frame
         for (const PixelRect* c = list.clearBegin(d); c != list.clearEnd(d); ++c) cutOut(share_, *c, kMaxPieces);
         for (const PixelRect& r : share_)
             if (r.overlaps(d.bounds)) shares_.emplace_back(i, r);
-        for (const PixelRect* c = list.solidBegin(d); c != list.solidEnd(d); ++c) cutOut(seen_, *c, kMaxPieces);
+        for (const PixelRect* c = list.solidBegin(d); c != list.solidEnd(d); ++c)
+            cutOut(seen_, *c, kMaxPieces, kMinHiddenPixelsPerPiece);
     }
     // the whole area as one piece is painted as the whole area (a whole frame: no clip)
     auto asAsked = [&](const PixelRect& r) { return r == whole ? area : &r; };

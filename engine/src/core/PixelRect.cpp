@@ -40,15 +40,18 @@ void addDamage(std::vector<PixelRect>& rects, PixelRect r) {
     }
 }
 
-bool cutOut(std::vector<PixelRect>& area, const PixelRect& cut, std::size_t maxPieces) {
+bool cutOut(std::vector<PixelRect>& area, const PixelRect& cut, std::size_t maxPieces, long minPixelsPerNewPiece) {
     std::size_t pieces = 0;
+    long removed = 0;
     for (const PixelRect& r : area) {
         const PixelRect c = r.common(cut);
+        removed += c.pixels();
         if (c.pixels() == 0) ++pieces;
         else pieces += std::size_t(c.y > r.y) + std::size_t(c.y + c.h < r.y + r.h) + std::size_t(c.x > r.x) +
                        std::size_t(c.x + c.w < r.x + r.w);
     }
     if (pieces > maxPieces) return false;
+    if (pieces > area.size() && removed < minPixelsPerNewPiece * long(pieces - area.size())) return false;
     std::vector<PixelRect> out;
     out.reserve(pieces);
     for (const PixelRect& r : area) {

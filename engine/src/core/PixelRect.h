@@ -32,7 +32,8 @@ struct PixelRect {
 void addDamage(std::vector<PixelRect>& rects, PixelRect r);
 
 /// Takes `cut` out of an area made of rectangles that do not overlap, unless that would leave it
-/// in more than `maxPieces` of them (then it stays as it was). False when it was not cut.
-bool cutOut(std::vector<PixelRect>& area, const PixelRect& cut, std::size_t maxPieces);
+/// in more than `maxPieces` of them or would take out less than `minPixelsPerNewPiece` for each
+/// piece it adds (then it stays as it was). False when it was not cut.
+bool cutOut(std::vector<PixelRect>& area, const PixelRect& cut, std::size_t maxPieces, long minPixelsPerNewPiece = 0);
 
 }  // namespace engine
