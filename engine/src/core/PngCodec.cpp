@@ -58,7 +58,7 @@ Image decode(const std::uint8_t* bytes, std::size_t size, std::string& error) {
     Image img;
     try {
         img.rgba.resize(decodedSize);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // out of memory (the browser build can match catch-alls only)
         error = "out of memory";
         return {};
     }
@@ -107,7 +107,7 @@ std::optional<std::vector<std::uint8_t>> encode(const Image& straight, std::stri
     try {
         const auto* p = static_cast<const std::uint8_t*>(buffer);
         return std::vector<std::uint8_t>(p, p + length);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // out of memory (the browser build can match catch-alls only)
         error = "out of memory";
         return std::nullopt;
     }

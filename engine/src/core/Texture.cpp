@@ -86,7 +86,7 @@ Image Image::load(const std::string& fullPath) {
             log::warn("cannot read image " + fullPath);
             return {};
         }
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // out of memory (the browser build can match catch-alls only)
         log::warn("cannot read image " + fullPath + ": out of memory");
         return {};
     }
@@ -131,7 +131,7 @@ std::optional<std::vector<std::uint8_t>> Image::encodePng() const {
         auto bytes = png::encode(*source, error);
         if (!bytes) log::warn("cannot encode a PNG of " + std::to_string(width) + " x " + std::to_string(height) + ": " + error);
         return bytes;
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // out of memory (the browser build can match catch-alls only)
         log::warn("cannot encode a PNG of " + std::to_string(width) + " x " + std::to_string(height) +
                   ": out of memory");
         return std::nullopt;
