@@ -1,7 +1,8 @@
 // Every activity played as a child plays it, in the 576 x 768 window under Mesa's software
 // rasteriser on two cores, each in a child of its own (see ActivityPlay.h):
-// - the slowest step of its main interaction while another program keeps the disk and both
-//   cores busy (budget 8 ms: no step may wait for the disk or for anything else that long);
+// - the slowest step of its main interaction while another program keeps the disk busy and
+//   spins on both cores at the lowest priority (budget 8 ms: no step may wait for the disk or
+//   for anything else that long);
 // - the busiest states (a painting stroke, a slide across the xylophone, the cake's eating, the
 //   castle's crumble) with nothing else running: whether every frame's work fits in 1/60 s, and
 //   what they cost of a core.
@@ -18,7 +19,7 @@ namespace tiara::bench {
 
 namespace {
 
-constexpr double kStepBudgetMs = 8, kFrameMs = 1000.0 / 60;
+constexpr double kFrameMs = 1000.0 / 60;
 
 bool playIn(benchmark::State& state, const std::string& play, bool underLoad, PlayFigures& f) {
     const WindowChild c = runWindowChild({"--play-child", play}, true,

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,13 +40,6 @@ namespace tiara::bench {
 namespace {
 
 constexpr double kStepSec = 1.0 / 60;
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
 
 Vec2 worldPos(const Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 
@@ -115,7 +110,7 @@ private:
         stepMs_.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         frameMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         // TIARA_BENCH_VERBOSE=1: every step or frame over its budget, on stderr (BENCH_CHILD_LOG)
-        if (verbose_ && (stepMs_.back() > 8 || frameMs_.back() > kStepSec * 1000))
+        if (verbose_ && (stepMs_.back() > kStepBudgetMs || frameMs_.back() > kStepSec * 1000))
             std::fprintf(stderr, "step %zu: %.2f ms, its frame %.2f ms, repainting %.0f %% of the window\n", stepMs_.size(),
                          stepMs_.back(), frameMs_.back(), repaintedShare() * 100);
         // the next step starts on the 60 Hz grid; one that ran late starts at once
@@ -287,6 +282,9 @@ bool parsePlayLine(const std::string& line, PlayFigures& f) {
 }
 
 int runLoadChild() {
+    // a bench that dies mid-play must not leave this spinning on its cores
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1) return 0;
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;

@@ -8,6 +8,9 @@
 
 namespace tiara::bench {
 
+/// No step of a play may take longer (waiting for the disk or anything else).
+constexpr double kStepBudgetMs = 8;
+
 /// What a play cost. A step is the game's own work (input, timers, actions, the frame's draws
 /// handed to the renderer); a frame is the step with its picture rasterised and presented, the
 /// whole work before the next step may start.

@@ -70,4 +70,8 @@ struct WindowChild {
 WindowChild runWindowChild(const std::vector<std::string>& args, bool twoCores,
                            const std::vector<std::string>& alongside = {});
 
+/// The CPU time every thread of this process has used, and a steady wall clock, in seconds.
+double cpuSeconds();
+double wallSeconds();
+
 }  // namespace tiara::bench

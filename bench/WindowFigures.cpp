@@ -314,24 +314,14 @@ BENCHMARK_CAPTURE(BM_CpuPerDrawnFrame, offscreen_busiest_activity, false, "busie
 // rasteriser: its CPU per drawn frame as a share of one core at 60 frames a second, and whether
 // a frame's wall time leaves room for 60 a second.
 void BM_PrincessRunOnTwoCores(benchmark::State& state) {
-    if (!Xvfb::instance().up()) {
-        state.SkipWithError(Xvfb::instance().why().c_str());
-        for (auto _ : state) {}
-        return;
-    }
-    if (!canPinToTwoCores()) {
-        state.SkipWithError("fewer than two cores to pin the run to");
-        for (auto _ : state) {}
-        return;
-    }
-    const RunResult r = onTwoCores([] { return run({selfExe(), "--frame-cost-child", "run"}, windowEnv()); });
+    const tiara::bench::WindowChild r = tiara::bench::runWindowChild({"--frame-cost-child", "run"}, true);
     std::istringstream w(r.out);
     std::string key;
     tiara::bench::FrameCost c;
     w >> key >> c.cpuMsPerFrame >> c.wallMsPerFrame >> c.drawnPerSecond >> c.repaintedShare >> c.slowestWallMs >>
         c.framesOverAStep;
     if (!r.ok || key != "run") {
-        state.SkipWithError("the princess-run child failed");
+        state.SkipWithError((r.ok ? std::string("the princess-run child failed") : r.why).c_str());
         for (auto _ : state) {}
         return;
     }
