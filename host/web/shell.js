@@ -102,7 +102,10 @@
   function loadIndex() {
     if (packIndex || indexLoading) return;
     indexFailed = false;
-    indexLoading = fetch('packs.json', { cache: 'no-cache' })
+    // a list that never comes must not keep the menu waiting on its beads
+    const abort = new AbortController();
+    const stall = setTimeout(() => abort.abort(), PACK_STALL_MS);
+    indexLoading = fetch('packs.json', { cache: 'no-cache', signal: abort.signal })
       .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.json(); })
       .then((index) => {
         packIndex = index;
@@ -110,7 +113,7 @@
         asked.clear();
       })
       .catch((e) => { indexFailed = true; console.log('page: no list of the activities\' files (' + (e.message || e) + ')'); })
-      .finally(() => { indexLoading = null; });
+      .finally(() => { clearTimeout(stall); indexLoading = null; });
   }
   // the packs a group (an activity) needs: the shared one, its own and those it shares with
   // another activity ("BoxPuzzle-Scracht_view")

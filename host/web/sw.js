@@ -12,7 +12,8 @@ self.addEventListener('install', (event) => {
   self.skipWaiting();
   // a file that does not come now is kept when the page next asks for it
   event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(PAGE.map((f) =>
-    fetch(f).then((response) => response.ok ? cache.put(f, isolated(response)) : null).catch(() => null)))));
+    // from the server, never the browser's HTTP cache: a new build's cache must not keep an old file
+    fetch(new Request(f, { cache: 'reload' })).then((response) => response.ok ? cache.put(f, isolated(response)) : null).catch(() => null)))));
 });
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
